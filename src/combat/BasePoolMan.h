@@ -4,7 +4,7 @@
 
 #include "base/SingletonDefine.h"
 #include "combat/BaseComPool.h"
-#include "combat/BigSnowBall.h"
+#include "combat/fighter/BigSnowBall.h"
 #include "combat/ParticleSysPool.h"
 #include "combat/RenderPoolTrail.h"
 #include "engine/core/Prefab.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"

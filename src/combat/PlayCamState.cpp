@@ -1,6 +1,6 @@
 #include "combat/PlayCamState.h"
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/RigCamTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

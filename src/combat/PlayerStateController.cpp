@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/GameStateController.h"

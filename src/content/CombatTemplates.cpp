@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "combat/AnimationRescue.h"
+#include "combat/fighter/AnimationRescue.h"
 #include "combat/BasePoolMan.h"
-#include "combat/BigSnowBall.h"
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/BigSnowBall.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/ParticleSysPool.h"
 #include "combat/RenderPoolTrail.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
 #include "content/MatchContent.h"
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/RimeholtInput.h"
 #include "combat/ScopeFieldMan.h"
 #include "content/CombatTemplates.h"

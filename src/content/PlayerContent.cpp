@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "combat/BaseShootActor.h"
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/BaseShootActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/NewbieDirHelper.h"
 #include "combat/NewbieIntroduceMove.h"
 #include "combat/NewbieSwipeCtrl.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "combat/BigSnowBall.h"
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/BigSnowBall.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/LayerMask.h"

@@ -1,6 +1,6 @@
 #include "debug/Autoplay.h"
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "debug/Autopilot.h"
 #include "debug/FlowDriver.h"
 #include "engine/core/Scene.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/ScopeFieldMan.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "base/datastore/KVDataStore.h"
-#include "combat/BigSnowBall.h"
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/BigSnowBall.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "match/GameStateController.h"

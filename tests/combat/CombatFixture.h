@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "combat/BasePoolMan.h"
-#include "combat/BigSnowBall.h"
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/BigSnowBall.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/IRimeholtInput.h"
 #include "content/CombatTemplates.h"
 #include "engine/core/GameObject.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "combat/AnimationRescue.h"
-#include "combat/BaseShootActor.h"
+#include "combat/fighter/AnimationRescue.h"
+#include "combat/fighter/BaseShootActor.h"
 #include "combat/CombatFixture.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/AnimationRescue.h"
+#include "combat/fighter/AnimationRescue.h"
 #include "combat/CombatFixture.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Colliders.h"

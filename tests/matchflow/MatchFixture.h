@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/IRimeholtInput.h"
 #include "combat/RimeholtInput.h"
 #include "combat/ScopeFieldMan.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "combat/BigSnowBall.h"
+#include "combat/fighter/BigSnowBall.h"
 #include "engine/physics/Rigidbody.h"
 #include "matchflow/MatchFixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "combat/BigSnowBall.h"
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/BigSnowBall.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/NewbieSwipeCtrl.h"
 #include "content/MatchContent.h"
 #include "content/PlayerContent.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/NewbieSwipeCtrl.h"
 #include "combat/PlayerStateController.h"
 #include "engine/core/GameObject.h"

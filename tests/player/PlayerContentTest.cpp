@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "combat/BaseShootActor.h"
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/BaseShootActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/NewbieDirHelper.h"
 #include "combat/NewbieSwipeCtrl.h"
 #include "combat/NewbieSwipeCtrlView.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/NewbieDirHelper.h"
 #include "combat/NewbieIntroduceMove.h"
 #include "combat/NewbieSwipeCtrl.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/datastore/KVDataStore.h"
-#include "combat/BigSnowBall.h"
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/BigSnowBall.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "combat/ScopeFieldMan.h"
 #include "debug/FlowDriver.h"
 #include "engine/core/Scene.h"

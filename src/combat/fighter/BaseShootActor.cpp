@@ -1,6 +1,6 @@
-#include "combat/BaseShootActor.h"
+#include "combat/fighter/BaseShootActor.h"
 
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "match/GameStateController.h"

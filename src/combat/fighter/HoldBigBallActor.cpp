@@ -1,10 +1,10 @@
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 
 #include <cmath>
 #include <exception>
 
 #include "combat/BasePoolMan.h"
-#include "combat/BigSnowBall.h"
+#include "combat/fighter/BigSnowBall.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "combat/AnimationRescue.h"
+#include "combat/fighter/AnimationRescue.h"
 
 #include "engine/core/GameObject.h"
 

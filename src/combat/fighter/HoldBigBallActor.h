@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "combat/AnimationRescue.h"
+#include "combat/fighter/AnimationRescue.h"
 #include "combat/IRimeholtInput.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -1,9 +1,9 @@
-#include "combat/BigSnowBall.h"
+#include "combat/fighter/BigSnowBall.h"
 
 #include <cmath>
 
 #include "combat/BasePoolMan.h"
-#include "combat/HoldBigBallActor.h"
+#include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Colliders.h"
