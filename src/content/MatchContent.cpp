@@ -2,7 +2,7 @@
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/RimeholtInput.h"
-#include "combat/ScopeFieldMan.h"
+#include "combat/field/ScopeFieldMan.h"
 #include "content/CombatTemplates.h"
 #include "content/RivalNames.h"
 #include "content/Stages.h"

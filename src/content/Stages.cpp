@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "combat/ScopeField.h"
+#include "combat/field/ScopeField.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/LayerMask.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/ScopeFieldMan.h"
+#include "combat/field/ScopeFieldMan.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/GameStateController.h"

@@ -1,10 +1,10 @@
-#include "combat/ScopeField.h"
+#include "combat/field/ScopeField.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "combat/ScopeFieldMan.h"
+#include "combat/field/ScopeFieldMan.h"
 #include "engine/render/Renderers.h"
 #include "match/GameStateController.h"
 #include "match/InitConfigManager.h"

@@ -8,7 +8,7 @@
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/IRimeholtInput.h"
 #include "combat/RimeholtInput.h"
-#include "combat/ScopeFieldMan.h"
+#include "combat/field/ScopeFieldMan.h"
 #include "content/CombatTemplates.h"
 #include "content/RivalNames.h"
 #include "engine/core/Random.h"

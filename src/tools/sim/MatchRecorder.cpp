@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/ScopeFieldMan.h"
+#include "combat/field/ScopeFieldMan.h"
 #include "debug/FlowDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/SingletonDefine.h"
-#include "combat/ScopeField.h"
+#include "combat/field/ScopeField.h"
 
 // Chooses the field of each match (the stages in turn) and drives it while the match runs and
 // while the lose and result screens show.

@@ -1,4 +1,4 @@
-#include "combat/ScopeFieldMan.h"
+#include "combat/field/ScopeFieldMan.h"
 
 #include "match/GameStateController.h"
 #include "match/InitConfigManager.h"

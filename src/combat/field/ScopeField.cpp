@@ -1,8 +1,8 @@
-#include "combat/ScopeField.h"
+#include "combat/field/ScopeField.h"
 
 #include <cmath>
 
-#include "combat/ScopeFieldMan.h"
+#include "combat/field/ScopeFieldMan.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderers.h"
