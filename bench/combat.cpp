@@ -20,7 +20,7 @@
 #include "combat/BasePoolMan.h"
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/IRimeholtInput.h"
+#include "combat/input/IRimeholtInput.h"
 #include "content/CombatTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RunState.h"

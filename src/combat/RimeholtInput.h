@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "combat/IRimeholtInput.h"
+#include "combat/input/IRimeholtInput.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/IRimeholtInput.h"
+#include "combat/input/IRimeholtInput.h"
 #include "combat/RimeholtInput.h"
 #include "combat/field/ScopeFieldMan.h"
 #include "content/CombatTemplates.h"

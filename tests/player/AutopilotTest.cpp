@@ -4,7 +4,7 @@
 
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/NewbieSwipeCtrl.h"
+#include "combat/input/NewbieSwipeCtrl.h"
 #include "content/MatchContent.h"
 #include "content/PlayerContent.h"
 #include "debug/Autopilot.h"

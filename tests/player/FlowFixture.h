@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/NewbieSwipeCtrl.h"
+#include "combat/input/NewbieSwipeCtrl.h"
 #include "combat/PlayerStateController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

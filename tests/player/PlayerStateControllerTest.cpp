@@ -3,7 +3,7 @@
 #include <regex>
 #include <string>
 
-#include "combat/SnowInputDirector.h"
+#include "combat/input/SnowInputDirector.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "player/FlowFixture.h"

@@ -4,9 +4,9 @@
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/NewbieDirHelper.h"
-#include "combat/NewbieIntroduceMove.h"
-#include "combat/NewbieSwipeCtrl.h"
-#include "combat/NewbieSwipeCtrlView.h"
+#include "combat/input/NewbieIntroduceMove.h"
+#include "combat/input/NewbieSwipeCtrl.h"
+#include "combat/input/NewbieSwipeCtrlView.h"
 #include "combat/RigCamTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

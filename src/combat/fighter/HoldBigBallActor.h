@@ -4,7 +4,7 @@
 #include <string>
 
 #include "combat/fighter/AnimationRescue.h"
-#include "combat/IRimeholtInput.h"
+#include "combat/input/IRimeholtInput.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combat/IRimeholtInput.h"
+#include "combat/input/IRimeholtInput.h"
 #include "engine/core/Math.h"
 
 // The player's steering input: a virtual stick pushed by dragging a finger anywhere on the

@@ -1,4 +1,4 @@
-#include "combat/NewbieSwipeCtrl.h"
+#include "combat/input/NewbieSwipeCtrl.h"
 
 #include "engine/platform/Input.h"
 

@@ -1,6 +1,6 @@
-#include "combat/SnowInputDirector.h"
+#include "combat/input/SnowInputDirector.h"
 
-#include "combat/NewbieSwipeCtrl.h"
+#include "combat/input/NewbieSwipeCtrl.h"
 #include "engine/core/Transform.h"
 #include "match/GameStateController.h"
 

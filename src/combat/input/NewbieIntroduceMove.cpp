@@ -1,4 +1,4 @@
-#include "combat/NewbieIntroduceMove.h"
+#include "combat/input/NewbieIntroduceMove.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "combat/NewbieSwipeCtrlView.h"
+#include "combat/input/NewbieSwipeCtrlView.h"
 
 #include <cmath>
 
-#include "combat/IRimeholtInput.h"
+#include "combat/input/IRimeholtInput.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 
