@@ -1,7 +1,7 @@
 #include "content/MatchContent.h"
 
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/RimeholtInput.h"
+#include "combat/rivals/RimeholtInput.h"
 #include "combat/field/ScopeFieldMan.h"
 #include "content/CombatTemplates.h"
 #include "content/RivalNames.h"

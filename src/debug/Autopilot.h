@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "combat/RimeholtInput.h"
+#include "combat/rivals/RimeholtInput.h"
 #include "engine/core/Object.h"
 
 class HoldBigBallActor;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/SingletonDefine.h"
-#include "combat/RimeholtInput.h"
+#include "combat/rivals/RimeholtInput.h"
 #include "engine/core/Prefab.h"
 #include "engine/rx/Event.h"
 

@@ -7,7 +7,7 @@
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/input/IRimeholtInput.h"
-#include "combat/RimeholtInput.h"
+#include "combat/rivals/RimeholtInput.h"
 #include "combat/field/ScopeFieldMan.h"
 #include "content/CombatTemplates.h"
 #include "content/RivalNames.h"

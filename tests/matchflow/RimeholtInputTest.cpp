@@ -1,4 +1,4 @@
-#include "combat/RimeholtInput.h"
+#include "combat/rivals/RimeholtInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "combat/RimeholtInput.h"
+#include "combat/rivals/RimeholtInput.h"
 
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
