@@ -4,7 +4,7 @@
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/input/NewbieSwipeCtrl.h"
-#include "combat/PlayerStateController.h"
+#include "combat/player/PlayerStateController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"

@@ -2,10 +2,10 @@
 
 #include "combat/fighter/BaseShootActor.h"
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/NewbieDirHelper.h"
+#include "combat/player/NewbieDirHelper.h"
 #include "combat/input/NewbieSwipeCtrl.h"
 #include "combat/input/NewbieSwipeCtrlView.h"
-#include "combat/PlayerStateController.h"
+#include "combat/player/PlayerStateController.h"
 #include "combat/input/SnowInputDirector.h"
 #include "combat/PlayCamState.h"
 #include "combat/RigCamTarget.h"

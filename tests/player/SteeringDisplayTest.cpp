@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/NewbieDirHelper.h"
+#include "combat/player/NewbieDirHelper.h"
 #include "combat/input/NewbieIntroduceMove.h"
 #include "combat/input/NewbieSwipeCtrl.h"
 #include "combat/input/NewbieSwipeCtrlView.h"

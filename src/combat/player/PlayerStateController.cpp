@@ -1,4 +1,4 @@
-#include "combat/PlayerStateController.h"
+#include "combat/player/PlayerStateController.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "combat/NewbieDirHelper.h"
+#include "combat/player/NewbieDirHelper.h"
 
 #include <cmath>
 
