@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "combat/PlayCamState.h"
-#include "combat/RigCamTarget.h"
+#include "combat/camera/PlayCamState.h"
+#include "combat/camera/RigCamTarget.h"
 #include "engine/render/Camera.h"
 #include "match/InitConfigManager.h"
 #include "player/FlowFixture.h"

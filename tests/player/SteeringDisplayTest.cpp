@@ -7,7 +7,7 @@
 #include "combat/input/NewbieIntroduceMove.h"
 #include "combat/input/NewbieSwipeCtrl.h"
 #include "combat/input/NewbieSwipeCtrlView.h"
-#include "combat/RigCamTarget.h"
+#include "combat/camera/RigCamTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
-#include "combat/PlayCamState.h"
+#include "combat/camera/PlayCamState.h"
 
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/RigCamTarget.h"
+#include "combat/camera/RigCamTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "match/GameStateController.h"

@@ -1,4 +1,4 @@
-#include "combat/RigCamTarget.h"
+#include "combat/camera/RigCamTarget.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
