@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "combat/fighter/AnimationRescue.h"
-#include "combat/BasePoolMan.h"
+#include "combat/pools/BasePoolMan.h"
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
-#include "combat/ParticleSysPool.h"
-#include "combat/RenderPoolTrail.h"
+#include "combat/pools/ParticleSysPool.h"
+#include "combat/pools/RenderPoolTrail.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PositionConstraint.h"
 #include "engine/core/Scene.h"

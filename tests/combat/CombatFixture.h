@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/BasePoolMan.h"
+#include "combat/pools/BasePoolMan.h"
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/input/IRimeholtInput.h"

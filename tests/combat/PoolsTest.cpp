@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "combat/BaseComPool.h"
-#include "combat/ParticleSysPool.h"
-#include "combat/RenderPoolTrail.h"
+#include "combat/pools/BaseComPool.h"
+#include "combat/pools/ParticleSysPool.h"
+#include "combat/pools/RenderPoolTrail.h"
 #include "engine/core/Scene.h"
 #include "match/GameStateController.h"
 #include "support/SceneFixture.h"

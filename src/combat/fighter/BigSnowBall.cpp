@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "combat/BasePoolMan.h"
+#include "combat/pools/BasePoolMan.h"
 #include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"

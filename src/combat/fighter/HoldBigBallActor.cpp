@@ -3,7 +3,7 @@
 #include <cmath>
 #include <exception>
 
-#include "combat/BasePoolMan.h"
+#include "combat/pools/BasePoolMan.h"
 #include "combat/fighter/BigSnowBall.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

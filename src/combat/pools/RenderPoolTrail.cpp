@@ -1,4 +1,4 @@
-#include "combat/RenderPoolTrail.h"
+#include "combat/pools/RenderPoolTrail.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

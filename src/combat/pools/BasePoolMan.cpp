@@ -1,4 +1,4 @@
-#include "combat/BasePoolMan.h"
+#include "combat/pools/BasePoolMan.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/BaseComPool.h"
+#include "combat/pools/BaseComPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"

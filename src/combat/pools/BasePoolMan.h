@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "base/SingletonDefine.h"
-#include "combat/BaseComPool.h"
+#include "combat/pools/BaseComPool.h"
 #include "combat/fighter/BigSnowBall.h"
-#include "combat/ParticleSysPool.h"
-#include "combat/RenderPoolTrail.h"
+#include "combat/pools/ParticleSysPool.h"
+#include "combat/pools/RenderPoolTrail.h"
 #include "engine/core/Prefab.h"
 
 // The four pools of objects that come and go many times per match, filled ahead of time so that

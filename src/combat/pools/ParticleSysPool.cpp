@@ -1,4 +1,4 @@
-#include "combat/ParticleSysPool.h"
+#include "combat/pools/ParticleSysPool.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "combat/BaseComPool.h"
+#include "combat/pools/BaseComPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
