@@ -17,7 +17,7 @@
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 #include "match/InitConfigManager.h"
-#include "player/PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "combat/fighter/BigSnowBall.h"
 #include "engine/physics/Rigidbody.h"
-#include "matchflow/MatchFixture.h"
+#include "match/MatchFixture.h"
 
 namespace {
 

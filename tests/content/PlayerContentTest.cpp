@@ -17,7 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "match/HoltPlayManager.h"
-#include "player/PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "player/PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "player/PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace {
 

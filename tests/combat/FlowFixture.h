@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
-#include "player/PlayerFixture.h"
+#include "support/PlayerFixture.h"
 
 namespace player_tests {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "matchflow/MatchFixture.h"
+#include "match/MatchFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "combat/input/SnowInputDirector.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
-#include "player/FlowFixture.h"
+#include "combat/FlowFixture.h"
 #include "progress/SnowScoreMan.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "combat/camera/RigCamTarget.h"
 #include "engine/render/Camera.h"
 #include "match/InitConfigManager.h"
-#include "player/FlowFixture.h"
+#include "combat/FlowFixture.h"
 #include "progress/SnowScoreMan.h"
 
 namespace {
