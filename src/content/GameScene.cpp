@@ -1,44 +1,105 @@
 #include "content/GameScene.h"
 
+#include <string>
+
 #include "content/LocalizationContent.h"
 #include "content/MainCamera.h"
 #include "content/MatchContent.h"
-#include "content/PlayerContent.h"  // player control and play camera
+#include "content/PlayerContent.h"
 #include "content/TimeOfDayContent.h"
 #include "debug/FlowDriver.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "match/GameStateController.h"
 #include "services/AdController.h"
-#include "services/ServicesManager.h"  // advertising SDK wrapper
+#include "services/ServicesManager.h"
 
 namespace content {
+
+namespace {
+
+// What the steps hand on to later steps.
+struct SceneBuildContext {
+  engine::Scene& scene;
+  const GameSceneOptions& options;
+  engine::Camera* mainCamera = nullptr;
+};
+
+struct SceneBuildStep {
+  const char* name;
+  void (*run)(SceneBuildContext&);
+};
+
+// The "LangManager" template; objects built later fill their texts from it.
+void Localization(SceneBuildContext&) { RegisterLocalization(); }
+
+void GameState(SceneBuildContext&) {
+  engine::GameObject::Create("GameStateController").AddComponent<GameStateController>();
+}
+
+// The unit identifiers are placeholders until real units exist.
+void Advertising(SceneBuildContext&) {
+  engine::GameObject::Create("AdController").AddComponent<AdController>();
+  auto& ads = engine::GameObject::Create("ServicesManager").AddComponent<ServicesManager>();
+  ads.splashAdID_android = "app-open-unit";
+  ads.bannerID_android = "banner-unit";
+  ads.interstitialID_android = "interstitial-unit";
+  ads.rewardedVideoAdsID_android = "rewarded-unit";
+}
+
+void ConfigurationAndTimeOfDay(SceneBuildContext&) { BuildConfigurationAndTimeOfDay(); }
+
+// Cameras are not enabled until the build ends, so the main one is found by its tag.
+void MainCamera(SceneBuildContext& ctx) {
+  BuildMainCamera();
+  for (engine::Camera* camera : ctx.scene.FindObjectsOfType<engine::Camera>()) {
+    if (camera->gameObject().CompareTag("MainCamera")) ctx.mainCamera = camera;
+  }
+}
+
+void Match(SceneBuildContext& ctx) {
+  BuildMatch({ctx.options.rivals, ctx.options.breakField},
+             ctx.mainCamera ? &ctx.mainCamera->transform() : nullptr);
+}
+
+void PlayerControlAndPlayCamera(SceneBuildContext& ctx) { BuildPlayerControl(ctx.mainCamera); }
+
+// Until the screens exist, their buttons are pressed for the player after the start.
+void FlowDriver(SceneBuildContext&) {
+  engine::GameObject::Create("FlowDriver").AddComponent<debug::FlowDriver>().pressStart = false;
+}
+
+// In build order: a step may use what the steps above it made. A new part of the scene is one
+// more function and one more line here.
+constexpr SceneBuildStep kSceneBuildSteps[] = {
+    {"localization", Localization},
+    {"game state", GameState},
+    {"advertising", Advertising},
+    {"configuration and time of day", ConfigurationAndTimeOfDay},
+    {"main camera", MainCamera},
+    {"match", Match},
+    {"player control and play camera", PlayerControlAndPlayCamera},
+    {"flow driver", FlowDriver},
+};
+
+}  // namespace
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   engine::Random::InitState(options.seed);
   engine::SceneBuild build;
-  RegisterLocalization();  // --- localization: the "LangManager" template ---
-  engine::GameObject::Create("GameStateController").AddComponent<GameStateController>();
-  engine::GameObject::Create("AdController").AddComponent<AdController>();
-  // --- advertising SDK wrapper; the unit identifiers are placeholders until real units exist ---
-  auto& ads = engine::GameObject::Create("ServicesManager").AddComponent<ServicesManager>();
-  ads.splashAdID_android = "app-open-unit"; ads.bannerID_android = "banner-unit";
-  ads.interstitialID_android = "interstitial-unit"; ads.rewardedVideoAdsID_android = "rewarded-unit";
-  // --- end advertising ---
-  BuildConfigurationAndTimeOfDay();
-  BuildMainCamera();
-  // Cameras are not enabled until the build ends, so the main one is found by its tag.
-  engine::Transform* mainCamera = nullptr;
-  for (engine::Camera* camera : scene.FindObjectsOfType<engine::Camera>()) {
-    if (camera->gameObject().CompareTag("MainCamera")) mainCamera = &camera->transform();
+  SceneBuildContext ctx{scene, options};
+  for (const SceneBuildStep& step : kSceneBuildSteps) {
+    try {
+      step.run(ctx);
+    } catch (...) {
+      std::string line = "scene build stopped in step \"";
+      line.append(step.name).append("\"");
+      engine::Log::Error(line);
+      throw;
+    }
   }
-  BuildMatch({options.rivals, options.breakField}, mainCamera);
-  // --- player control and play camera (content/PlayerContent.h) ---
-  BuildPlayerControl(mainCamera ? mainCamera->GetComponent<engine::Camera>() : nullptr);
-  // --- end player control ---
-  // Until the screens exist, their buttons are pressed for the player after the start.
-  engine::GameObject::Create("FlowDriver").AddComponent<debug::FlowDriver>().pressStart = false;
 }
 
 }  // namespace content
