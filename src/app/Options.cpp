@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/ParseNumber.h"
 
@@ -21,8 +23,18 @@ const char* Usage() {
          "  --fullscreen      fill the screen\n"
          "  --screenshot FILE write the last frame as a PNG before exit (window only)\n"
          "  --stats           print frame time (logic, physics, render) and draw calls each second\n"
+         "  --safe-area T,B,L,R  pixels cut from the top, bottom, left and right of the picture,\n"
+         "                    as a phone's cut-outs: the screens keep clear of them\n"
          "  --help            show this help\n"
          "  --version         show the version\n";
+}
+
+engine::Rect SafeAreaCut::Inside(int width, int height) const {
+  const int w = std::max(1, width - left - right);
+  const int h = std::max(1, height - top - bottom);
+  const int x = std::clamp(left, 0, std::max(0, width - w));
+  const int y = std::clamp(bottom, 0, std::max(0, height - h));
+  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -88,6 +100,23 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
       o.windowWidth = w;
       o.windowHeight = h;
+    } else if (arg == "--safe-area") {
+      if (!value(text)) break;
+      int cuts[4] = {};
+      std::size_t start = 0;
+      bool ok = true;
+      for (int k = 0; k < 4 && ok; ++k) {
+        const std::size_t comma = k < 3 ? text.find(',', start) : text.size();
+        ok = comma != std::string::npos && ParseNumber(text.substr(start, comma - start), cuts[k]) && cuts[k] >= 0 &&
+             cuts[k] <= 16384;
+        start = comma + 1;
+      }
+      if (!ok) {
+        result.error = "--safe-area needs four pixel counts like 120,60,0,0 (top, bottom, left, right), not '" +
+                       text + "'";
+        break;
+      }
+      o.safeArea = SafeAreaCut{cuts[0], cuts[1], cuts[2], cuts[3]};
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) break;
       if (o.screenshot.empty()) {
@@ -103,6 +132,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else {
       result.error = "unknown option '" + arg + "'";
       break;
+    }
+  }
+  if (result.error.empty() && o.safeArea) {
+    // Headless runs draw nothing and keep the screen size they start with.
+    const int width = o.headless ? engine::Screen::width() : o.windowWidth;
+    const int height = o.headless ? engine::Screen::height() : o.windowHeight;
+    if (o.safeArea->top + o.safeArea->bottom >= height || o.safeArea->left + o.safeArea->right >= width) {
+      result.error = "--safe-area leaves nothing of the " + std::to_string(width) + "x" + std::to_string(height) +
+                     (o.headless ? " screen" : " window");
     }
   }
   if (result.error.empty() && o.headless && !o.screenshot.empty()) {

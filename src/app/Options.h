@@ -5,7 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Screen.h"
+
 namespace app {
+
+// Pixels cut from the edges of the picture, as a phone's notch, rounded corners and home bar
+// cut into its screen.
+struct SafeAreaCut {
+  int top = 0, bottom = 0, left = 0, right = 0;
+  // The part of a width x height picture left clear (y up from the bottom edge). A window made
+  // too small for the cuts keeps at least one pixel each way.
+  engine::Rect Inside(int width, int height) const;
+};
 
 struct Options {
   bool headless = false;
@@ -20,6 +31,7 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;  // PNG of the last frame, written before exit
   bool stats = false;
+  std::optional<SafeAreaCut> safeArea;
   bool help = false;
   bool version = false;
 };

@@ -20,6 +20,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "gfx/DrawList.h"
@@ -119,8 +120,13 @@ void PumpEvents(const Layout& l, ControllerRumble& rumble) {
         Input::Queue(InputEvent::Resume());
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::Queue(InputEvent::Pause());
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Input::Queue(InputEvent::Resume());
+        // A window out of sight or out of focus is an app in the background.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          Input::Queue(InputEvent::Pause());
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          Input::Queue(InputEvent::Resume());
+        }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -154,6 +160,15 @@ void PumpEvents(const Layout& l, ControllerRumble& rumble) {
         break;
     }
   }
+}
+
+// The screen as the game sees it: the viewport's size, the part of it clear of the cut-outs
+// --safe-area imitates, and the window's shape read as the way a phone is held.
+void ReportScreen(const Layout& l, const Options& options) {
+  engine::Screen::SetSize(l.viewport.width, l.viewport.height);
+  if (options.safeArea) engine::Screen::SetSafeArea(options.safeArea->Inside(l.viewport.width, l.viewport.height));
+  engine::Device::SetOrientation(l.drawableHeight > l.drawableWidth ? engine::DeviceOrientation::Portrait
+                                                                     : engine::DeviceOrientation::LandscapeLeft);
 }
 
 }  // namespace
@@ -207,7 +222,7 @@ int RunWindow(const Options& options) {
     stats->Attach(scene);
   }
   Layout layout = Measure(w.window);
-  engine::Screen::SetSize(layout.viewport.width, layout.viewport.height);
+  ReportScreen(layout, options);
   // Input first among the scene's systems: everything the frame does sees this frame's input.
   engine::Input::Install(scene);
   content::BuildGameScene(scene, {options.seed});
@@ -222,7 +237,7 @@ int RunWindow(const Options& options) {
     layout = Measure(w.window);
     PumpEvents(layout, rumble);
     layout = Measure(w.window);
-    engine::Screen::SetSize(layout.viewport.width, layout.viewport.height);
+    ReportScreen(layout, options);
     scene.RunFrame(clock.NextFrame());
     if (stats) stats->EndLogic();
 

@@ -17,6 +17,7 @@
 #include "engine/platform/DataPath.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Screen.h"
 #include "match/GameStateController.h"
 
 namespace {
@@ -46,6 +47,9 @@ int RunHeadless(const app::Options& options) {
     stats->Attach(scene);
   }
   engine::Input::Install(scene);
+  if (options.safeArea) {
+    engine::Screen::SetSafeArea(options.safeArea->Inside(engine::Screen::width(), engine::Screen::height()));
+  }
   content::BuildGameScene(scene, {options.seed});
   if (options.autoplay) debug::StartAutoplay();
   engine::ManualClock clock;

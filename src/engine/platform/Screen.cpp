@@ -3,11 +3,25 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 namespace {
 int screenWidth = 1080;
 int screenHeight = 1920;
 std::optional<Rect> screenSafeArea;
+Screen::AutoRotation screenAutoRotation;
+bool resetRegistered = false;
+
+void RegisterReset() {
+  if (resetRegistered) return;
+  resetRegistered = true;
+  RunState::OnReset([] {
+    screenSafeArea.reset();
+    screenAutoRotation = {};
+    resetRegistered = false;
+  });
+}
 }  // namespace
 
 int Screen::width() { return screenWidth; }
@@ -22,6 +36,16 @@ void Screen::SetSize(int width, int height) {
   screenHeight = std::max(1, height);
 }
 
-void Screen::SetSafeArea(Rect area) { screenSafeArea = area; }
+void Screen::SetSafeArea(Rect area) {
+  RegisterReset();
+  screenSafeArea = area;
+}
+
+Screen::AutoRotation Screen::autoRotation() { return screenAutoRotation; }
+
+void Screen::SetAutoRotation(AutoRotation allowed) {
+  RegisterReset();
+  screenAutoRotation = allowed;
+}
 
 }  // namespace engine

@@ -15,7 +15,19 @@ class Screen {
   static int height();
   static Rect safeArea();  // the whole screen unless the front says otherwise
   static void SetSize(int width, int height);
+  // Kept for the rest of the run; every reset of the run returns to the whole screen.
   static void SetSafeArea(Rect area);
+
+  // The upright orientations the screen follows when the device turns. The game is laid out
+  // for a portrait phone, so a run starts with portrait alone allowed.
+  struct AutoRotation {
+    bool portrait = true;
+    bool portraitUpsideDown = false;
+    bool landscapeLeft = false;
+    bool landscapeRight = false;
+  };
+  static AutoRotation autoRotation();
+  static void SetAutoRotation(AutoRotation allowed);
 };
 
 }  // namespace engine
