@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "engine/ui/Texture.h"
+
+namespace engine {
+
+// A picture file that cannot be used: missing, unreadable, or not a picture we can decode.
+class ImageFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Decodes a PNG (or JPEG) into an RGBA8 texture, rows from the top, straight alpha. The
+// texture is named `name`, or after the file when `name` is empty. Throws ImageFileError with
+// the file and the reason.
+std::shared_ptr<Texture2D> LoadImageFile(const std::filesystem::path& file, std::string name = {});
+
+// The same from bytes already in memory; `what` names them in errors.
+std::shared_ptr<Texture2D> DecodeImage(std::span<const std::uint8_t> bytes, std::string name,
+                                       const std::string& what);
+
+}  // namespace engine
