@@ -165,57 +165,91 @@ void BuildTrail(const engine::TrailRenderer& trail, Vector3 head, Vector3 eye, d
   }
 }
 
+namespace {
+
+// The first active directional light is the sun.
+void CollectLight(engine::Scene& scene, View& view) {
+  view.ambient = engine::RenderSettings::ambientLight();
+  for (engine::Light* light : scene.FindObjectsOfType<engine::Light>()) {
+    if (!light->isActiveAndEnabled() || light->type != engine::LightType::Directional) continue;
+    view.sunDirection = light->transform().forward();
+    view.sun = {light->color.r * light->intensity, light->color.g * light->intensity,
+                light->color.b * light->intensity, 1};
+    break;
+  }
+}
+
+using BatchIndex = std::map<std::pair<Pass, MeshKey>, std::size_t>;
+
+Color Tinted(Color c, Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
+
+void AddRenderer(const engine::MeshRenderer& r, const Mat4* place, Color tint, DrawList& list, BatchIndex& batchOf) {
+  const engine::Mesh& mesh = *r.mesh;
+  const engine::Material* first = r.materials.empty() ? nullptr : r.materials[0].get();
+  const engine::Material* second = r.materials.size() > 1 && r.materials[1] ? r.materials[1].get() : first;
+  Color top = Tinted(first ? first->color() : Color::white(), tint);
+  Color side = second ? Tinted(second->color(), tint) : top;
+  Pass pass = Pass::Opaque;
+  if (first && first->HasProperty("_SunColor")) {
+    pass = Pass::Sea;
+    side = Tinted(first->GetColor("_SunColor"), tint);
+  } else if (top.a < 0.999f || side.a < 0.999f) {
+    pass = Pass::Transparent;
+  }
+  if (top.a <= 0 && side.a <= 0) return;
+
+  Instance inst;
+  Mat4 model = WorldMatrix(r.transform()) * ShapeMatrix(mesh);
+  if (place) model = *place * model;
+  std::copy(model.m.begin(), model.m.end(), inst.model);
+  auto normal = model.NormalMatrix();
+  std::copy(normal.begin(), normal.end(), inst.normal);
+  Put(inst.top, top);
+  Put(inst.side, side);
+
+  auto key = std::make_pair(pass, MeshKey::Of(mesh));
+  auto [it, added] = batchOf.emplace(key, list.batches.size());
+  if (added) list.batches.push_back(Batch{key.second, pass, {}});
+  list.batches[it->second].instances.push_back(inst);
+}
+
+void SortByPass(DrawList& list) {
+  std::stable_sort(list.batches.begin(), list.batches.end(),
+                   [](const Batch& a, const Batch& b) { return a.pass < b.pass; });
+}
+
+}  // namespace
+
+void CollectSubtree(const engine::GameObject& root, const Mat4& place, Color tint, DrawList& list) {
+  BatchIndex batchOf;
+  for (std::size_t i = 0; i < list.batches.size(); ++i)
+    batchOf.emplace(std::make_pair(list.batches[i].pass, list.batches[i].key), i);
+  for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (r->isActiveAndEnabled() && r->mesh) AddRenderer(*r, &place, tint, list, batchOf);
+  }
+  SortByPass(list);
+}
+
 DrawList Collect(engine::Scene& scene, int width, int height, double time) {
   DrawList list;
   list.view = MakeView(engine::Camera::main(), width, height);
-  list.view.ambient = engine::RenderSettings::ambientLight();
-  for (engine::Light* light : scene.FindObjectsOfType<engine::Light>()) {
-    if (!light->isActiveAndEnabled() || light->type != engine::LightType::Directional) continue;
-    list.view.sunDirection = light->transform().forward();
-    list.view.sun = {light->color.r * light->intensity, light->color.g * light->intensity,
-                     light->color.b * light->intensity, 1};
-    break;
-  }
+  CollectLight(scene, list.view);
 
-  std::map<std::pair<Pass, MeshKey>, std::size_t> batchOf;
+  BatchIndex batchOf;
   for (engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>()) {
-    if (!r->isActiveAndEnabled() || !r->mesh) continue;
-    const engine::Mesh& mesh = *r->mesh;
-    const engine::Material* first = r->materials.empty() ? nullptr : r->materials[0].get();
-    const engine::Material* second = r->materials.size() > 1 && r->materials[1] ? r->materials[1].get() : first;
-    Color top = first ? first->color() : Color::white();
-    Color side = second ? second->color() : top;
-    Pass pass = Pass::Opaque;
-    if (first && first->HasProperty("_SunColor")) {
-      pass = Pass::Sea;
-      side = first->GetColor("_SunColor");
-    } else if (top.a < 0.999f || side.a < 0.999f) {
-      pass = Pass::Transparent;
-    }
-    if (top.a <= 0 && side.a <= 0) continue;
-
-    Instance inst;
-    Mat4 model = WorldMatrix(r->transform()) * ShapeMatrix(mesh);
-    std::copy(model.m.begin(), model.m.end(), inst.model);
-    auto normal = model.NormalMatrix();
-    std::copy(normal.begin(), normal.end(), inst.normal);
-    Put(inst.top, top);
-    Put(inst.side, side);
-
-    auto key = std::make_pair(pass, MeshKey::Of(mesh));
-    auto [it, added] = batchOf.emplace(key, list.batches.size());
-    if (added) list.batches.push_back(Batch{key.second, pass, {}});
-    list.batches[it->second].instances.push_back(inst);
+    if (!r->isActiveAndEnabled() || !r->mesh || r->gameObject().layer() == kUiLayer) continue;
+    AddRenderer(*r, nullptr, Color::white(), list, batchOf);
   }
-  std::stable_sort(list.batches.begin(), list.batches.end(),
-                   [](const Batch& a, const Batch& b) { return a.pass < b.pass; });
+  SortByPass(list);
 
   for (engine::TrailRenderer* trail : scene.FindObjectsOfType<engine::TrailRenderer>()) {
-    if (trail->isActiveAndEnabled()) BuildTrail(*trail, trail->transform().position(), list.view.eye, time, list.effects);
+    if (trail->isActiveAndEnabled() && trail->gameObject().layer() != kUiLayer)
+      BuildTrail(*trail, trail->transform().position(), list.view.eye, time, list.effects);
   }
   std::vector<Particle> particles;
   for (engine::ParticleSystem* system : scene.FindObjectsOfType<engine::ParticleSystem>()) {
-    if (system->isActiveAndEnabled()) CollectParticles(*system, system->transform().position(), particles);
+    if (system->isActiveAndEnabled() && system->gameObject().layer() != kUiLayer)
+      CollectParticles(*system, system->transform().position(), particles);
   }
   const Vector3 r = list.view.right, u = list.view.up;
   for (const Particle& p : particles) {

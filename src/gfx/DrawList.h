@@ -10,6 +10,7 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 class Scene;
 }
 
@@ -63,9 +64,18 @@ struct DrawList {
 inline constexpr engine::Vector3 kDefaultEye{0, 14, -14};
 inline constexpr engine::Color kDefaultBackground{0.19f, 0.3f, 0.47f, 1.0f};
 
+// Objects on this layer belong to the interface: the 3D pass leaves them out, and they show
+// only where a screen element draws them (see CollectSubtree).
+inline constexpr int kUiLayer = 5;
+
 // Gathers the active scene's cameras, lights, meshes, trails and particles for a viewport of
-// width x height pixels, at render time `time` (seconds).
+// width x height pixels, at render time `time` (seconds). Objects on kUiLayer are left out.
 DrawList Collect(engine::Scene& scene, int width, int height, double time);
+
+// The active meshes of `root` and its descendants, whatever their layer, placed by `place` after
+// their own world matrix and with their colours multiplied by `tint`; batches as Collect makes
+// them. Nothing else of `list` changes.
+void CollectSubtree(const engine::GameObject& root, const Mat4& place, engine::Color tint, DrawList& list);
 
 View MakeView(const engine::Camera* camera, int width, int height);
 

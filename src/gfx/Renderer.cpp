@@ -284,8 +284,6 @@ bool Renderer::Init(std::string& error) {
 }
 
 void Renderer::Draw(const DrawList& list, Viewport vp, int drawableWidth, int drawableHeight, double time) {
-  Impl& r = *impl_;
-  drawCalls_ = 0;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
   glClearColor(0, 0, 0, 1);
@@ -296,7 +294,17 @@ void Renderer::Draw(const DrawList& list, Viewport vp, int drawableWidth, int dr
   const engine::Color bg = list.view.background;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  drawCalls_ = DrawScene(list, time);
+}
 
+int Renderer::DrawOver(const DrawList& list, Viewport vp, double time) {
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  return DrawScene(list, time);
+}
+
+int Renderer::DrawScene(const DrawList& list, double time) {
+  Impl& r = *impl_;
+  int drawCalls = 0;
   const Mat4 viewProjection = list.view.projection * list.view.view;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -344,7 +352,7 @@ void Renderer::Draw(const DrawList& list, Viewport vp, int drawableWidth, int dr
     r.PointInstances(first);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instances.size()));
-    ++drawCalls_;
+    ++drawCalls;
   };
   // Opaque and sea first; effects over them before the transparent shapes.
   std::size_t i = 0;
@@ -364,7 +372,7 @@ void Renderer::Draw(const DrawList& list, Viewport vp, int drawableWidth, int dr
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.effects.size() * sizeof(EffectVertex)),
                  list.effects.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.effects.size()));
-    ++drawCalls_;
+    ++drawCalls;
     glEnable(GL_CULL_FACE);
     transparentStarted = true;
   }
@@ -375,6 +383,7 @@ void Renderer::Draw(const DrawList& list, Viewport vp, int drawableWidth, int dr
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  return drawCalls;
 }
 
 Image Renderer::ReadPixels(Viewport vp) const {

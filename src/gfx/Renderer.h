@@ -28,12 +28,17 @@ class Renderer {
   // Clears the whole drawable (the bars outside the viewport stay black) and draws the list
   // into the viewport.
   void Draw(const DrawList& list, Viewport viewport, int drawableWidth, int drawableHeight, double time);
+  // Draws the list over what is there, into `viewport`, with the scissor and the depth buffer
+  // as the caller left them; returns its draw calls (drawCalls() keeps the last Draw's).
+  int DrawOver(const DrawList& list, Viewport viewport, double time);
   int drawCalls() const { return drawCalls_; }  // of the last Draw
   std::size_t cachedShapes() const;
   // The viewport's pixels as drawn so far, rows from the top.
   Image ReadPixels(Viewport viewport) const;
 
  private:
+  int DrawScene(const DrawList& list, double time);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   int drawCalls_ = 0;

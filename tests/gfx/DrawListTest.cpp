@@ -142,4 +142,40 @@ TEST_F(DrawListTest, WithoutACameraLooksAtTheOriginAndWithoutASunOnlyAmbientLigh
   EXPECT_EQ(list.view.sun, Color(2, 1, 0.5f, 1));
 }
 
+TEST_F(DrawListTest, InterfaceLayerObjectsShowOnlyThroughTheirSubtree) {
+  Shape(Mesh::Make(Mesh::Shape::Box), {Mat(Color(0, 1, 0))});  // the stage, on the default layer
+  auto& root = GameObject::Create("portrait");
+  root.setLayer(gfx::kUiLayer);
+  root.transform().setPosition({5, 0, 0});
+  auto& body = Shape(Mesh::Make(Mesh::Shape::Sphere), {Mat(Color(1, 0.5f, 0))}, {6, 1, 0});
+  body.gameObject().setLayer(gfx::kUiLayer);
+  body.transform().SetParent(&root.transform(), true);
+  root.AddComponent<engine::ParticleSystem>().Play();
+  Frames(1);
+
+  gfx::DrawList scene3d = gfx::Collect(scene(), 100, 100, 0);
+  ASSERT_EQ(scene3d.batches.size(), 1u);
+  EXPECT_EQ(scene3d.batches[0].key.shape, Mesh::Shape::Box);
+  EXPECT_TRUE(scene3d.effects.empty());
+
+  // Turned half round the portrait's origin and faded; the stage box, not under the root, is
+  // not part of it.
+  gfx::DrawList portrait;
+  gfx::Mat4 turn = gfx::Mat4::Translate({5, 0, 0}) * gfx::Mat4::Rotate(engine::Quaternion::Euler(0, 180, 0)) *
+                   gfx::Mat4::Translate({-5, 0, 0});
+  gfx::CollectSubtree(root, turn, Color(1, 1, 1, 0.5f), portrait);
+  ASSERT_EQ(portrait.batches.size(), 1u);
+  const gfx::Batch& b = portrait.batches[0];
+  EXPECT_EQ(b.pass, Pass::Transparent);
+  ASSERT_EQ(b.instances.size(), 1u);
+  EXPECT_FLOAT_EQ(b.instances[0].top[1], 0.5f);
+  EXPECT_FLOAT_EQ(b.instances[0].top[3], 0.5f);
+  gfx::Mat4 model;
+  std::copy(std::begin(b.instances[0].model), std::end(b.instances[0].model), model.m.begin());
+  Vector3 centre = model.TransformPoint({0, 0, 0});
+  EXPECT_NEAR(centre.x, 4, 1e-4f);
+  EXPECT_NEAR(centre.y, 1, 1e-4f);
+  EXPECT_NEAR(centre.z, 0, 1e-4f);
+}
+
 }  // namespace
