@@ -434,7 +434,7 @@ logo()
 
 TIERS = [  # name, light, mid, dark, outline
     ("bronze", "#ffd1a1", "#e08b4c", "#a4541f", "#6e3412"),
-    ("silver", "#ffffff", "#c3d1e1", "#8396ae", "#4d5d75"),
+    ("silver", "#ffffff", "#bccbde", "#7489a6", "#3f4f68"),
     ("gold", "#fff4a8", "#ffc93a", "#e0900f", "#965600"),
     ("diamond", "#e2fbff", "#62d8ff", "#1d8fd0", "#10548a"),
     ("expert", "#d4ffe9", "#3ed98f", "#139a60", "#0b5e3b"),
@@ -456,8 +456,8 @@ CENTRE_Y = {"bronze": 98, "silver": 98, "gold": 106, "diamond": 92, "expert": 10
 
 
 def chevrons(n, cy):
-    spacing = 22 if n <= 3 else 18
-    half = 26 if n <= 3 else 24
+    spacing = 24 if n <= 3 else 19
+    half = 28 if n <= 3 else 25
     rise = 14
     paths = []
     y0 = cy - (n - 1) * spacing / 2 - rise / 2
@@ -465,8 +465,8 @@ def chevrons(n, cy):
         y = y0 + i * spacing
         paths.append(f"M{C - half},{y} L{C},{y + rise} L{C + half},{y}")
     d = " ".join(paths)
-    return (f'<path d="{d}" fill="none" stroke="#1a2747" stroke-opacity="0.45" stroke-width="22" stroke-linecap="round" stroke-linejoin="round" transform="translate(0,3)"/>\n'
-            f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    return (f'<path d="{d}" fill="none" stroke="#1a2747" stroke-opacity="0.45" stroke-width="25" stroke-linecap="round" stroke-linejoin="round" transform="translate(0,3)"/>\n'
+            f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="14" stroke-linecap="round" stroke-linejoin="round"/>\n')
 
 
 def rank_icon(index, tier_index, level, levels):
