@@ -70,6 +70,11 @@ int LangManager::LanguageForSystemLanguage(std::string_view systemLanguage) {
   return it == columns.end() ? 0 : it->second;
 }
 
+std::string_view LangManager::LanguageCode(int column) {
+  static constexpr std::string_view codes[LanguageCount] = {"en", "zh", "ja", "ko", "es", "fr", "ru", "de", "it", "pt"};
+  return column >= 0 && column < LanguageCount ? codes[column] : codes[0];
+}
+
 std::vector<std::string> LangManager::SplitCsvRows(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string> rows;
@@ -138,6 +143,7 @@ void LangManager::LoadLocalization() {
   if (currentLanguage == 0) engine::Log::Info("Lang:SystemLanguage.Eng and others");
   // Numbers written as text follow the language the texts are shown in.
   engine::NumberCulture::SetLanguage(currentLanguage == 0 ? std::string("en") : systemLanguage);
+  if (LanguageChosen) LanguageChosen(LanguageCode(currentLanguage));
 
   engine::PlayerPrefs::SetInt(PreferenceKey, currentLanguage);
   engine::PlayerPrefs::Save();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ class LangManager : public QelBase::ResourceGlobalObject<LangManager> {
   std::string GetString(std::string_view key, std::string_view xxx);
   // Every "XXX" replaced by `xxx`, then every "YYY" by `yyy`, no colour markup.
   std::string GetString(std::string_view key, std::string_view xxx, std::string_view yyy);
+  // The language code ("en", "zh", "ja", …) of a column (0-9); "en" for any other number.
+  static std::string_view LanguageCode(int column);
+  // Told the chosen column's code each time the table is loaded: content points it at whatever
+  // follows the language of the texts (the text engine picks its CJK face by it).
+  static inline std::function<void(std::string_view code)> LanguageChosen;
   // The chosen column; loads the table first when it is not loaded.
   int GetCurrentLanguage();
 
