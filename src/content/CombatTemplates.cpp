@@ -143,9 +143,7 @@ HoldBigBallActor& BuildFighter(GameObject& root) {
   GameObject& anchor = GameObject::Create("SnowBallHoldPos", &root.transform());
   anchor.transform().setLocalPosition({0, kHoldAnchorLift, kHoldAnchorForward});
 
-  GameObject& model = GameObject::Create("Model", &root.transform());
-  AddMesh(model, Mesh::Shape::Capsule, {2 * kFighterRadius, kFighterHeight / 2, 2 * kFighterRadius},
-          {0, kFighterHeight / 2, 0}, Color::FromBytes(255, 120, 90));
+  // No model of its own: the character skin manager dresses every fighter in a skin model.
 
   auto& fighter = root.AddComponent<HoldBigBallActor>();
   fighter.rigid = &body;

@@ -25,9 +25,9 @@ engine::Prefab CrashEffectTemplate();
 engine::Prefab BlowEffectTemplate();
 engine::Prefab WheelTrailTemplate();
 
-// Turns `root` into a fighter (body, colliders, hold anchor, model) and returns it. The
-// steering input is the caller's: add it to `root` (the fighter finds it there) or set
-// `input`.
+// Turns `root` into a fighter (body, collider, hold anchor) and returns it; what it looks like
+// is the skin model it is dressed in later. The steering input is the caller's: add it to
+// `root` (the fighter finds it there) or set `input`.
 HoldBigBallActor& BuildFighter(engine::GameObject& root);
 // A fighter template whose copies get their input from `addInput`.
 engine::Prefab FighterTemplate(std::function<void(engine::GameObject& root)> addInput);

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "combat/player/PlayerStateController.h"
 #include "content/LocalizationContent.h"
 #include "content/MainCamera.h"
 #include "content/MatchContent.h"
 #include "content/PlayerContent.h"
 #include "content/ScreenKitContent.h"
+#include "content/SkinContent.h"
 #include "content/TimeOfDayContent.h"
 #include "debug/FlowDriver.h"
 #include "engine/core/Log.h"
@@ -14,8 +16,10 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "match/GameStateController.h"
+#include "match/HoltPlayManager.h"
 #include "services/AdController.h"
 #include "services/ServicesManager.h"
+#include "ucenter/GameAchieveMan.h"
 
 namespace content {
 
@@ -70,6 +74,17 @@ void Match(SceneBuildContext& ctx) {
 
 void PlayerControlAndPlayCamera(SceneBuildContext& ctx) { BuildPlayerControl(ctx.mainCamera); }
 
+// The character templates, found by name by the skin catalogue.
+void Characters(SceneBuildContext&) { RegisterCharacters(); }
+
+// The models the fighters wear, the title pedestal and the crown; the achievement catalogue's
+// object (its achievements are made once the build has ended).
+void SkinsAndAchievements(SceneBuildContext&) {
+  HoltPlayManager* match = HoltPlayManager::Instance();
+  BuildSkins(PlayerStateController::Instance(), match ? match->Player() : nullptr, match);
+  engine::GameObject::Create("GameAchieveMan").AddComponent<GameAchieveMan>();
+}
+
 // Until the screens exist, their buttons are pressed for the player after the start.
 void FlowDriver(SceneBuildContext&) {
   engine::GameObject::Create("FlowDriver").AddComponent<debug::FlowDriver>().pressStart = false;
@@ -79,6 +94,7 @@ void FlowDriver(SceneBuildContext&) {
 // more function and one more line here.
 constexpr SceneBuildStep kSceneBuildSteps[] = {
     {"localization", Localization},
+    {"characters", Characters},
     {"screen kit", ScreenKit},
     {"game state", GameState},
     {"advertising", Advertising},
@@ -86,6 +102,7 @@ constexpr SceneBuildStep kSceneBuildSteps[] = {
     {"main camera", MainCamera},
     {"match", Match},
     {"player control and play camera", PlayerControlAndPlayCamera},
+    {"skins and achievements", SkinsAndAchievements},
     {"flow driver", FlowDriver},
 };
 
@@ -93,18 +110,22 @@ constexpr SceneBuildStep kSceneBuildSteps[] = {
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   engine::Random::InitState(options.seed);
-  engine::SceneBuild build;
-  SceneBuildContext ctx{scene, options};
-  for (const SceneBuildStep& step : kSceneBuildSteps) {
-    try {
-      step.run(ctx);
-    } catch (...) {
-      std::string line = "scene build stopped in step \"";
-      line.append(step.name).append("\"");
-      engine::Log::Error(line);
-      throw;
+  {
+    engine::SceneBuild build;
+    SceneBuildContext ctx{scene, options};
+    for (const SceneBuildStep& step : kSceneBuildSteps) {
+      try {
+        step.run(ctx);
+      } catch (...) {
+        std::string line = "scene build stopped in step \"";
+        line.append(step.name).append("\"");
+        engine::Log::Error(line);
+        throw;
+      }
     }
   }
+  // Once the scene has loaded (every object created, none on its first frame yet).
+  GameAchieveMan::Init();
 }
 
 }  // namespace content

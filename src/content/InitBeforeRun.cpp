@@ -1,11 +1,14 @@
 #include "content/InitBeforeRun.h"
 
 #include "progress/PlayerDataManager.h"
+#include "ucenter/AchievementManager.h"
 
 namespace QelBase {
 
 void InitBeforeRun::InitializeBeforeSceneLoad() {
-  // The achievement manager joins here, before the login, when it exists.
+  // The achievement manager first: its checks follow the login's counters from the start. The
+  // first Instance() loads and initialises it; the second Init is harmless.
+  UCenter::AchievementManager::Instance()->Init();
   UCenter::PlayerDataManager::Instance()->Login();
 }
 

@@ -13,6 +13,8 @@
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 #include "progress/SnowScoreMan.h"
+#include "ucenter/GameAchieveMan.h"
+#include "ucenter/SkinManager.h"
 
 namespace sim {
 
@@ -35,7 +37,39 @@ void MatchRecorder::Start() {
   HoltPlayManager* match = HoltPlayManager::Instance();
   match->OnDeadPlayer.Subscribe(*this, [this](HoldBigBallActor& f) { OnEliminated(f); });
   match->OnWonPlayer.Subscribe(*this, [this](HoldBigBallActor& f) { OnWinner(f); });
+  if (GameAchieveMan* achievements = GameAchieveMan::Instance()) {
+    for (const auto& unit : achievements->achievements) {
+      unit->OnAchieved.Subscribe(*this, [this](GameAchieveMan::Unit& u) { achieved_.push_back(u.Key); });
+    }
+  }
 }
+
+namespace {
+
+// The character skins that the achievements made available (each is named like its achievement).
+std::vector<std::string> SkinsOf(const std::vector<std::string>& achieved) {
+  std::vector<std::string> names;
+  auto* group = QelBase::UCenter::SkinManager::Instance()->GetSkinGroup("Character");
+  if (!group) return names;
+  for (const std::string& key : achieved) {
+    for (const auto& skin : group->Skins) {
+      if (skin->Name == key && skin->IsAvailable()) names.push_back(skin->FullName);
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> AllAchieved() {
+  std::vector<std::string> keys;
+  if (GameAchieveMan* achievements = GameAchieveMan::Instance()) {
+    for (const auto& unit : achievements->achievements) {
+      if (unit->IsAchieved()) keys.push_back(unit->Key);
+    }
+  }
+  return keys;
+}
+
+}  // namespace
 
 MatchRecorder::Place MatchRecorder::PlaceOf(const HoldBigBallActor& fighter, bool isPlayer) {
   return {fighter.PlayerName, fighter.killCount, isPlayer};
@@ -114,6 +148,8 @@ void MatchRecorder::EndMatch() {
     line["played"] = played;
     auto& list = line["places"] = nlohmann::ordered_json::array();
     for (const Place& p : places) list.push_back({{"name", p.name}, {"kills", p.kills}, {"player", p.player}});
+    line["achieved"] = achieved_;
+    line["skins"] = SkinsOf(achieved_);
     std::printf("%s\n", line.dump().c_str());
   } else {
     std::string text;
@@ -122,10 +158,12 @@ void MatchRecorder::EndMatch() {
       text += std::to_string(i + 1) + ". " + places[i].name + (places[i].player ? " (you)" : "") + " " +
               std::to_string(places[i].kills) + "k";
     }
+    for (const std::string& key : achieved_) text += "  achieved " + key;
     std::printf("match %d  stage %d  rivals %d  %s  %.2f s  exp %d  rank %d (%s)  first places %d  played %d  %s\n",
                 matchesStarted_, stage_, rivals, timedOut_ ? "timeout" : (playerWon_ ? "won" : "lost"), length_, exp,
                 rank, SnowScoreMan::RankName(rank), firstPlaces, played, text.c_str());
   }
+  achieved_.clear();
   std::fflush(stdout);
   if (matchesStarted_ >= options_.matches) finished_ = true;
 }
@@ -141,6 +179,7 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds) co
     line["exp"] = score->Exp();
     line["rank"] = score->Rank();
     line["firstPlaces"] = score->TopCount();
+    line["achievements"] = AllAchieved();
     line["simulatedSeconds"] = std::round(simulatedSeconds * 100) / 100;
     line["wallSeconds"] = std::round(wallSeconds * 1000) / 1000;
     line["speed"] = std::round(ratio * 10) / 10;
@@ -150,6 +189,9 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds) co
                 "speed %.1fx\n",
                 matchesStarted_, timeouts_, score->Exp(), score->Rank(), score->TopCount(), simulatedSeconds, wallSeconds,
                 ratio);
+    std::string keys;
+    for (const std::string& key : AllAchieved()) keys += (keys.empty() ? "" : " ") + key;
+    std::printf("achievements  %s\n", keys.empty() ? "none" : keys.c_str());
   }
 }
 

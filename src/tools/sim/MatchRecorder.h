@@ -56,6 +56,8 @@ class MatchRecorder : public engine::Component {
   bool playerWon_ = false;
   std::vector<Place> fallen_;  // in the order they fell
   std::vector<Place> standing_;  // the winner, or those left at a timeout
+  // Achieved since the last match line (the first line also carries those of the start-up).
+  std::vector<std::string> achieved_;
 };
 
 }  // namespace sim

@@ -1,0 +1,133 @@
+#include "ucenter/AminalSkinManager.h"
+
+#include <algorithm>
+
+#include "base/datastore/KVDataStore.h"
+#include "combat/player/PlayerStateController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
+#include "match/GameStateController.h"
+#include "ucenter/SkinManager.h"
+#include "ucenter/SkinModel.h"
+#include "ucenter/SnowSkinData.h"
+
+using QelBase::UCenter::SkinManager;
+
+SkinModel* AminalSkinManager::Make(const engine::Prefab& prefab) {
+  if (!prefab) return nullptr;
+  engine::GameObject& object = prefab.Instantiate();
+  auto* model = object.GetComponent<SkinModel>();
+  if (!model) {
+    engine::Log::Warning("the character template " + prefab.name() + " has no skin model; it is not worn");
+    engine::Destroy(object);
+    return nullptr;
+  }
+  model->origin = prefab;
+  return model;
+}
+
+void AminalSkinManager::Start() {
+  GameStateController::Matching.OnStart().Subscribe(*this, [this] { dealt_.clear(); });
+  SkinModel* model = GetSelectedSkin();
+  if (!model) {
+    engine::Log::Warning("no character model in the skin catalogue; the player wears none");
+    return;
+  }
+  ChangeSkin(*model, GetSelectedColor(model->GetColor()));
+}
+
+QelBase::DataStore::KVDataStore& AminalSkinManager::Store() {
+  if (!kvs) kvs = QelBase::DataStore::KVDataStore::Get(StoreName);
+  return *kvs;
+}
+
+SkinModel* AminalSkinManager::GetSelectedSkin() {
+  SkinManager* skins = SkinManager::Instance();
+  const engine::Prefab* prefab = nullptr;
+  if (auto* selected = skins->GetSelectedSkin(CharacterPart)) {
+    if (auto* data = dynamic_cast<SnowSkinData*>(selected->Obj.get())) prefab = data->ModelTemplate();
+  }
+  if (!prefab) {
+    auto* group = skins->GetSkinGroup(CharacterPart);
+    if (group && !group->Skins.empty()) {
+      if (auto* data = dynamic_cast<SnowSkinData*>(group->Skins.front()->Obj.get())) prefab = data->ModelTemplate();
+    }
+  }
+  return prefab ? Make(*prefab) : nullptr;
+}
+
+engine::Color AminalSkinManager::GetSelectedColor(engine::Color defColor) {
+  if (!Store().HasKey(SelectedColorKey)) return defColor;
+  return Store().Get<engine::Color>(SelectedColorKey);
+}
+
+void AminalSkinManager::ChangeSkin(SkinModel& model, engine::Color) {
+  playerTemplate_ = model.origin.name();
+  if (PlayerStateController* player = PlayerState.get()) player->ChangeSkin(model);
+  StartCoroutine(SkinChangeAnimation(model));
+}
+
+void AminalSkinManager::SelectSkin(QelBase::UCenter::Skin* skin, engine::Color color) {
+  SkinManager::Instance()->SelectSkin(skin);
+  Store().Set(SelectedColorKey, color);
+  Store().Save();
+}
+
+SkinModel* AminalSkinManager::GetSkin(int skinIndex, int colorIndex) {
+  if (skinIndex < 0 || skinIndex >= static_cast<int>(skinTemplates.size())) return nullptr;
+  SkinModel* model = Make(skinTemplates[static_cast<std::size_t>(skinIndex)]);
+  if (!model) return nullptr;
+  const engine::Color color = Colors.empty() ? model->GetColor() : GetColorByIndex(colorIndex);
+  model->SetColor(color);
+  if (!Colors.empty()) model->TintBody(color);
+  return model;
+}
+
+SkinModel* AminalSkinManager::GetRandomSkin() {
+  const int count = static_cast<int>(skinTemplates.size());
+  if (count == 0) return nullptr;
+  std::vector<int> fresh;
+  for (int i = 0; i < count; ++i) {
+    const bool worn = skinTemplates[static_cast<std::size_t>(i)].name() == playerTemplate_;
+    if (!worn && std::find(dealt_.begin(), dealt_.end(), i) == dealt_.end()) fresh.push_back(i);
+  }
+  int skin;
+  if (fresh.empty()) {
+    skin = engine::Random::Range(0, count);
+  } else {
+    skin = fresh[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(fresh.size())))];
+  }
+  dealt_.push_back(skin);
+  const int color = Colors.empty() ? 0 : engine::Random::Range(0, static_cast<int>(Colors.size()));
+  return GetSkin(skin, color);
+}
+
+engine::Color AminalSkinManager::GetColorByIndex(int idx) const {
+  if (Colors.empty()) return engine::Color(0, 0, 0, 1);
+  const int n = static_cast<int>(Colors.size());
+  return Colors[static_cast<std::size_t>(((idx % n) + n) % n)];
+}
+
+engine::Routine AminalSkinManager::SkinChangeAnimation(SkinModel& model) {
+  engine::Transform* pedestal = TitleSkinViewer.get();
+  if (!pedestal) co_return;
+  engine::Prefab origin = model.origin;
+  if (pedestal->childCount() > 0) {
+    engine::Tween::Scale(*pedestal, 0.0f, kShrinkSeconds).SetEase(engine::Ease::InCubic);
+    co_await engine::Wait::Seconds(kShrinkSeconds);
+    if (pedestal->childCount() > 0) engine::Destroy(pedestal->GetChild(0).gameObject());
+  } else {
+    co_await engine::Wait::Seconds(kShrinkSeconds);
+  }
+  // The copy on show is for looking at: it wears no trails and follows no fighter.
+  if (origin) {
+    engine::GameObject& copy = origin.Instantiate(pedestal);
+    if (auto* shown = copy.GetComponent<SkinModel>()) shown->origin = origin;
+  }
+  engine::Tween::ScaleY(*pedestal, 1.0f, kGrowYSeconds).SetEase(engine::Ease::OutElastic);
+  engine::Tween::ScaleX(*pedestal, 1.0f, kGrowXZSeconds).SetEase(engine::Ease::OutQuint);
+  engine::Tween::ScaleZ(*pedestal, 1.0f, kGrowXZSeconds).SetEase(engine::Ease::OutQuint);
+  co_await engine::Wait::Seconds(kSettleSeconds);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/SingletonDefine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/routine/Routine.h"
+
+namespace QelBase::DataStore {
+class KVDataStore;
+}
+namespace QelBase::UCenter {
+class Skin;
+}
+class PlayerStateController;
+class SkinModel;
+
+// Dresses the fighters: the player in the skin selected in the catalogue (shown on the title
+// pedestal too, with a pop), rivals in random character models tinted from the palette; keeps
+// the colour chosen on the skin screen in the store "SkinManagerSetting".
+class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
+ public:
+  static constexpr const char* StoreName = "SkinManagerSetting";
+  static constexpr const char* SelectedColorKey = "selectedColor";
+  static constexpr const char* CharacterPart = "Character";
+
+  engine::Ref<PlayerStateController> PlayerState;
+  // The title screen's pedestal; its first child is the copy of the player's model on show.
+  engine::Ref<engine::Transform> TitleSkinViewer;
+  // Models for rivals.
+  std::vector<engine::Prefab> skinTemplates;
+  std::vector<engine::Color> Colors;
+
+  // A new copy of the selected character's model, or of the first character's when the selected
+  // one has none; null when the catalogue has no model at all.
+  SkinModel* GetSelectedSkin();
+  // The stored colour, or `defColor` when none is stored.
+  engine::Color GetSelectedColor(engine::Color defColor);
+  // The player wears `model` (the one worn before is destroyed); the pedestal shows a copy.
+  void ChangeSkin(SkinModel& model, engine::Color color);
+  void SelectSkin(QelBase::UCenter::Skin* skin, engine::Color color);
+  // A new copy of template `skinIndex` with its trails attached and its body in colour
+  // `colorIndex`; null for an index outside the templates.
+  SkinModel* GetSkin(int skinIndex, int colorIndex);
+  // A random template in a random colour. Within one match a template is dealt only once (and
+  // not the one the player wears) while others remain, so that every fighter looks different.
+  SkinModel* GetRandomSkin();
+  engine::Color GetColorByIndex(int idx) const;
+
+  engine::Routine SkinChangeAnimation(SkinModel& model);
+
+  static constexpr float kShrinkSeconds = 0.3f;
+  static constexpr float kGrowYSeconds = 1.3f;
+  static constexpr float kGrowXZSeconds = 0.7f;
+  static constexpr float kSettleSeconds = 0.4f;
+
+ protected:
+  void Start() override;
+
+ private:
+  QelBase::DataStore::KVDataStore& Store();
+  static SkinModel* Make(const engine::Prefab& prefab);
+
+  std::shared_ptr<QelBase::DataStore::KVDataStore> kvs;
+  std::vector<int> dealt_;
+  std::string playerTemplate_;
+};
