@@ -9,6 +9,7 @@
 #include "content/PlayerContent.h"
 #include "content/ScreenKitContent.h"
 #include "content/SkinContent.h"
+#include "content/TextContent.h"
 #include "content/TimeOfDayContent.h"
 #include "debug/FlowDriver.h"
 #include "engine/core/Log.h"
@@ -39,6 +40,10 @@ struct SceneBuildStep {
 
 // The "LangManager" template; objects built later fill their texts from it.
 void Localization(SceneBuildContext&) { RegisterLocalization(); }
+
+// The text engine on the installed fonts, in the language of the texts: labels made later lay
+// out real text, headless runs included.
+void Text(SceneBuildContext&) { InstallText(); }
 
 // Device information and the rank icons, which every screen may use.
 void ScreenKit(SceneBuildContext&) { BuildScreenKit(); }
@@ -94,6 +99,7 @@ void FlowDriver(SceneBuildContext&) {
 // more function and one more line here.
 constexpr SceneBuildStep kSceneBuildSteps[] = {
     {"localization", Localization},
+    {"text", Text},
     {"characters", Characters},
     {"screen kit", ScreenKit},
     {"game state", GameState},
