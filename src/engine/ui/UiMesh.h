@@ -47,6 +47,8 @@ struct UiMesh {
   std::vector<UiVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<UiDrawCommand> commands;
+  // Moves on each time CollectUi writes new content into this mesh.
+  std::uint64_t version = 0;
 
   void Clear() {
     vertices.clear();

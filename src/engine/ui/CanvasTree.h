@@ -1,0 +1,128 @@
+#pragma once
+
+// The element list of one root canvas and what its elements drew: kept between frames and
+// compared with the scene each layout, so that only what changed is rebuilt.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/UiMesh.h"
+
+namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class GameObject;
+class Graphic;
+class LayoutController;
+class RectMask2D;
+class RectTransform;
+class Texture2D;
+class Transform;
+class UiModelView;
+class UiSystem;
+struct UiRaycastHit;
+
+namespace detail {
+
+// A point map from an element's plane to the screen: columns and translation.
+struct Affine {
+  Vector3 c0{1, 0, 0}, c1{0, 1, 0}, c2{0, 0, 1}, t{};
+  Vector3 Dir(Vector3 d) const { return c0 * d.x + c1 * d.y + c2 * d.z; }
+  Vector3 Apply(Vector3 p) const { return t + Dir(p); }
+  Affine Then(const Affine& local) const { return {Dir(local.c0), Dir(local.c1), Dir(local.c2), Apply(local.t)}; }
+  // The element-plane point under a screen point (z ignored); false when the plane is seen
+  // edge-on.
+  bool Unproject(Vector2 screen, Vector2& local) const;
+};
+
+struct Clip {
+  bool on = false;
+  Rect rect;
+  friend bool operator==(const Clip&, const Clip&) = default;
+};
+
+struct Run {
+  const Texture2D* texture = nullptr;
+  bool model = false;
+  std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  Rect bounds;  // on screen, clipped
+};
+
+struct Node {
+  Transform* transform = nullptr;
+  GameObject* object = nullptr;
+  RectTransform* rect = nullptr;
+  int parent = -1;
+  std::uint32_t childBegin = 0, childCount = 0;  // into CanvasTree::children
+  int subtreeEnd = 0;                            // one past the last node of the subtree
+  bool active = true;                            // false: an inactive object, not walked
+  bool activeSelf = true;
+
+  Graphic* graphic = nullptr;
+  CanvasGroup* group = nullptr;
+  RectMask2D* mask = nullptr;
+  Canvas* canvas = nullptr;  // a canvas nested here
+  UiModelView* model = nullptr;
+  int drawGroup = 0;
+
+  // What the placement was made from last time.
+  bool seen = false;
+  Vector3 position, scale;
+  Quaternion rotation;
+  Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+
+  // Derived each layout.
+  bool moved = true;  // placement changed this layout (or an ancestor's did)
+  Affine world;
+  Vector2 size;
+  float alpha = 1;
+  bool interactable = true, blocksRaycasts = true;
+  Clip clip;
+
+  // Geometry on screen.
+  std::vector<UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<Run> runs;
+};
+
+struct DrawGroup {
+  Canvas* canvas = nullptr;
+  int sortOrder = 0;
+  std::vector<int> entries;  // node indices in hierarchy order; -1 is a barrier no reordering crosses
+  bool dirty = true;
+  UiMesh mesh;
+};
+
+struct CanvasTree {
+  explicit CanvasTree(Canvas& root) : root(&root) {}
+
+  // Brings everything up to date; true when anything drawn changed.
+  bool Update(UiSystem& system);
+  // Hits under a screen point, topmost first, appended per group in `groupOrder`.
+  void Raycast(int group, Vector2 point, std::vector<UiRaycastHit>& out) const;
+
+  Canvas* root;
+  std::uint64_t structureVersion = 0;
+  std::vector<Node> nodes;
+  std::vector<int> children;  // node indices by parent (see Node::childBegin)
+  std::vector<DrawGroup> groups;
+  std::vector<LayoutController*> layouts;  // in hierarchy order
+  std::vector<float> layoutInputs;         // what the layouts were made from last time
+
+ private:
+  void Rebuild();
+  void Add(Transform& transform, int parent, int drawGroup);
+  bool StillMatches() const;
+  void PlaceRoot();
+  bool RunLayouts();
+  void Walk();
+  void BuildGeometry(Node& node);
+  void BuildModel(Node& node);
+  void BuildGroupMesh(DrawGroup& group);
+};
+
+}  // namespace detail
+}  // namespace engine

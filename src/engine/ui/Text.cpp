@@ -1,0 +1,86 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+bool SameSettings(const TextSettings& a, const TextSettings& b) {
+  return a.text == b.text && a.fontSize == b.fontSize && a.fontStyle == b.fontStyle && a.lineSpacing == b.lineSpacing &&
+         a.alignment == b.alignment && a.horizontalOverflow == b.horizontalOverflow &&
+         a.verticalOverflow == b.verticalOverflow && a.richText == b.richText && a.bestFit == b.bestFit &&
+         a.minSize == b.minSize && a.maxSize == b.maxSize && a.color == b.color && a.extents == b.extents &&
+         a.pixelScale == b.pixelScale;
+}
+
+}  // namespace
+
+TextSettings Text::Settings(Vector2 extents, float scale) const {
+  TextSettings s;
+  s.text = text;
+  s.fontSize = fontSize;
+  s.fontStyle = fontStyle;
+  s.lineSpacing = lineSpacing;
+  s.alignment = alignment;
+  s.horizontalOverflow = horizontalOverflow;
+  s.verticalOverflow = verticalOverflow;
+  s.richText = richText;
+  s.bestFit = resizeTextForBestFit;
+  s.minSize = resizeTextMinSize;
+  s.maxSize = resizeTextMaxSize;
+  s.color = color;
+  s.extents = extents;
+  s.pixelScale = scale;
+  return s;
+}
+
+bool Text::Relayout(const TextSettings& settings) {
+  TextEngine* engine = TextEngine::current();
+  if (hasLayout_ && engine == engine_ && SameSettings(settings, laidOut_)) return false;
+  engine_ = engine;
+  laidOut_ = settings;
+  hasLayout_ = true;
+  if (!engine) {
+    static bool told = false;
+    if (!told) Log::Warning("no text engine is installed; texts draw nothing");
+    told = true;
+    layout_ = TextLayout{};
+    return true;
+  }
+  layout_ = engine->Layout(settings);
+  ++layoutCount_;
+  return true;
+}
+
+const TextLayout& Text::layout() {
+  RectTransform* rt = rectTransform();
+  Canvas* c = canvas();
+  Relayout(Settings(rt ? rt->size() : Vector2{}, c ? c->scaleFactor() : 1.0f));
+  return layout_;
+}
+
+Vector2 Text::preferredSize() { return layout().preferredSize; }
+
+const Texture2D* Text::mainTexture() const {
+  return layout_.glyphs.empty() ? nullptr : layout_.glyphs.front().texture;
+}
+
+bool Text::ContentChanged() {
+  const Rect r = drawRect();
+  const bool relaid = Relayout(Settings({r.width, r.height}, pixelScale()));
+  return Graphic::ContentChanged() || relaid;
+}
+
+void Text::OnPopulateMesh(UiVertexHelper& vh) {
+  const Rect r = drawRect();
+  const Color tint = crossFadeColor();
+  for (const GlyphQuad& g : layout_.glyphs) {
+    vh.SetTexture(g.texture);
+    const Color c{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * tint.a};
+    vh.AddQuad({r.x + g.position.x, r.y + g.position.y, g.position.width, g.position.height}, g.uv, c);
+  }
+}
+
+}  // namespace engine

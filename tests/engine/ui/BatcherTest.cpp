@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Texture.h"
+#include "engine/ui/UiFixture.h"
+
+namespace {
+
+using engine::Image;
+using engine::Text;
+using engine::UiDrawCommand;
+using engine::UiMesh;
+
+class BatcherTest : public ui_test::UiFixture {
+ protected:
+  BatcherTest() : atlas_(std::make_shared<engine::Texture2D>("atlas", 64, 64, engine::Texture2D::Format::RGBA8)) {
+    sprite_ = std::make_shared<engine::Sprite>();
+    sprite_->texture = atlas_;
+    sprite_->rect = {0, 0, 32, 32};
+  }
+
+  Image& Picture(const char* name, engine::Vector2 position, engine::Vector2 size, engine::Transform* parent = nullptr) {
+    Image& image = Element(name, position, size, parent).gameObject().AddComponent<Image>();
+    image.sprite = sprite_;
+    return image;
+  }
+  Text& Label(const char* name, engine::Vector2 position, const char* text, engine::Transform* parent = nullptr) {
+    Text& label = Element(name, position, {200, 40}, parent).gameObject().AddComponent<Text>();
+    label.text = text;
+    label.fontSize = 20;
+    return label;
+  }
+
+  std::shared_ptr<engine::Texture2D> atlas_;
+  std::shared_ptr<engine::Sprite> sprite_;
+};
+
+TEST_F(BatcherTest, ButtonsWithLabelsDrawInTwoRunsAndKeepEachLabelOverItsButton) {
+  // Five buttons apart from each other, each with a label on it: the pictures can all go first
+  // and the labels after them, as no label overlaps another button.
+  for (int i = 0; i < 5; ++i) {
+    Image& button = Picture("Button", {0, -600.0f + 300.0f * static_cast<float>(i)}, {240, 80});
+    Label("Label", {}, "Play", &button.transform());
+  }
+  const UiMesh& mesh = Collect();
+  ASSERT_EQ(mesh.commands.size(), 2u);
+  EXPECT_EQ(mesh.commands[0].texture, atlas_.get());
+  EXPECT_EQ(mesh.commands[1].texture, text().page());
+  EXPECT_EQ(mesh.commands[0].indexCount, 5u * 6);
+  EXPECT_EQ(mesh.commands[1].indexCount, 5u * 4 * 6);
+}
+
+TEST_F(BatcherTest, OverlapsKeepHierarchyOrderAcrossTextures) {
+  // picture, label over it, picture over the label: three runs, in that order.
+  Picture("Back", {}, {300, 300});
+  Label("Caption", {}, "Hi").alignment = engine::TextAnchor::MiddleCenter;
+  Picture("Front", {}, {100, 100});
+  const UiMesh& mesh = Collect();
+  ASSERT_EQ(mesh.commands.size(), 3u);
+  EXPECT_EQ(mesh.commands[0].texture, atlas_.get());
+  EXPECT_EQ(mesh.commands[1].texture, text().page());
+  EXPECT_EQ(mesh.commands[2].texture, atlas_.get());
+  EXPECT_LT(mesh.commands[0].firstIndex, mesh.commands[2].firstIndex);
+}
+
+TEST_F(BatcherTest, NothingIsRebuiltWhenNothingChanged) {
+  Text& label = Label("Score", {}, "12345");
+  Picture("Icon", {300, 0}, {64, 64});
+  UiMesh& mesh = Collect();
+  const auto version = mesh.version;
+  EXPECT_EQ(label.layoutCount(), 1);
+  EXPECT_EQ(text().layouts, 1);
+  for (int i = 0; i < 5; ++i) {
+    Frames();
+    Collect();
+  }
+  EXPECT_EQ(mesh.version, version);
+  EXPECT_EQ(text().layouts, 1);
+
+  // A colour change rebuilds the geometry; moving the label does not lay its text out again.
+  label.transform().setLocalPosition({10, 20, 0});
+  Collect();
+  EXPECT_GT(mesh.version, version);
+  EXPECT_EQ(text().layouts, 1);
+  label.text = "12346";
+  Collect();
+  EXPECT_EQ(text().layouts, 2);
+  label.rectTransform()->sizeDelta = {300, 40};
+  Collect();
+  EXPECT_EQ(text().layouts, 3);
+}
+
+TEST_F(BatcherTest, AMeshTheCallerClearedIsFilledAgain) {
+  Picture("Icon", {}, {64, 64});
+  UiMesh& mesh = Collect();
+  ASSERT_EQ(mesh.indices.size(), 6u);
+  mesh.Clear();
+  EXPECT_EQ(Collect().indices.size(), 6u);
+}
+
+TEST_F(BatcherTest, ElementsComeAndGoWithTheirObjects) {
+  Image& a = Picture("A", {-200, 0}, {64, 64});
+  Image& b = Picture("B", {200, 0}, {64, 64});
+  EXPECT_EQ(Collect().indices.size(), 12u);
+  a.gameObject().SetActive(false);
+  EXPECT_EQ(Collect().indices.size(), 6u);
+  a.gameObject().SetActive(true);
+  b.setEnabled(false);
+  EXPECT_EQ(Collect().indices.size(), 6u);
+  engine::Destroy(a.gameObject());
+  Frames();
+  EXPECT_EQ(Collect().indices.size(), 0u);
+  Picture("C", {}, {64, 64});
+  EXPECT_EQ(Collect().indices.size(), 6u);
+}
+
+TEST_F(BatcherTest, AGroupFadesEverythingUnderItAndAtZeroDrawsNothing) {
+  engine::RectTransform& panel = Element("Panel", {}, {500, 500});
+  auto& group = panel.gameObject().AddComponent<engine::CanvasGroup>();
+  Image& image = Picture("Icon", {}, {64, 64}, &panel.transform());
+  image.color = {1, 1, 1, 0.8f};
+  group.alpha = 0.5f;
+  const UiMesh& mesh = Collect();
+  ASSERT_FALSE(mesh.vertices.empty());
+  EXPECT_NEAR(mesh.vertices[0].color.a, 0.4f, 1e-5f);
+  group.alpha = 0;
+  EXPECT_TRUE(Collect().indices.empty());
+}
+
+TEST_F(BatcherTest, AMaskClipsAcrossItsEdgeAndCullsWhatLiesOutside) {
+  engine::RectTransform& viewport = Element("Viewport", {}, {400, 400});
+  viewport.gameObject().AddComponent<engine::RectMask2D>();
+  Picture("Inside", {0, 0}, {100, 100}, &viewport.transform());
+  Picture("Across", {0, 200}, {100, 100}, &viewport.transform());
+  Picture("Outside", {0, 600}, {100, 100}, &viewport.transform());
+  Picture("Unmasked", {0, 600}, {100, 100});
+  const UiMesh& mesh = Collect();
+  ASSERT_EQ(mesh.commands.size(), 2u);
+  const UiDrawCommand& clipped = mesh.commands[0];
+  EXPECT_TRUE(clipped.clipped);
+  EXPECT_EQ(clipped.clipRect, (engine::Rect{340, 760, 400, 400}));
+  EXPECT_EQ(clipped.indexCount, 12u);  // the outside one is culled
+  EXPECT_FALSE(mesh.commands[1].clipped);
+}
+
+TEST_F(BatcherTest, CanvasesDrawBySortOrderAndANestedOneCanSortItself) {
+  Picture("Low", {}, {64, 64});
+  engine::GameObject& top = engine::GameObject::Create("Top");
+  auto& topCanvas = top.AddComponent<engine::Canvas>();
+  topCanvas.sortOrder = 10;
+  Label("Caption", {}, "Top", &top.transform());
+  engine::GameObject& popup = engine::GameObject::Create("Popup", &canvas().transform());
+  popup.AddComponent<engine::RectTransform>();
+  auto& nested = popup.AddComponent<engine::Canvas>();
+  nested.overrideSorting = true;
+  nested.sortOrder = 20;
+  Image& icon = Picture("PopupIcon", {300, 300}, {64, 64}, &popup.transform());
+  icon.color = engine::Color::red();
+
+  const UiMesh& mesh = Collect();
+  ASSERT_EQ(mesh.commands.size(), 3u);
+  EXPECT_EQ(mesh.commands[0].texture, atlas_.get());
+  EXPECT_EQ(mesh.commands[1].texture, text().page());
+  EXPECT_EQ(mesh.vertices[mesh.indices[mesh.commands[2].firstIndex]].color, engine::Color::red());
+
+  topCanvas.sortOrder = -1;
+  const UiMesh& reordered = Collect();
+  EXPECT_EQ(reordered.commands[0].texture, text().page());
+}
+
+}  // namespace
