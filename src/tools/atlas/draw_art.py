@@ -234,6 +234,43 @@ icon("icon_snowflake", stroke("M64,14 V114 M20.7,39 L107.3,89 M20.7,89 L107.3,39
 icon("icon_home", stroke("M20,60 L64,22 L108,60", 14) + solid("M32,58 L64,32 L96,58 V104 Q96,110 90,110 H74 V82 H54 V110 H38 Q32,110 32,104 Z"))
 
 
+icon("icon_edit", '<g transform="rotate(45 64 64)">'
+     + rrect(50, 8, 28, 82, 8, 'fill="url(#w)"')
+     + '<path d="M50,96 H78 L64,122 Z" fill="url(#w)" stroke="url(#w)" stroke-width="6" stroke-linejoin="round"/>\n'
+     + '<path d="M50,26 H78" stroke="#c9d3df" stroke-width="4"/></g>\n')
+# A pointing hand for the tutorial hints: the finger up, the others curled into the palm.
+icon("icon_hand", rrect(46, 10, 24, 70, 12, 'fill="url(#w)"')
+     + solid("M38,62 C38,56 46,54 50,58 V52 H100 C106,52 110,58 110,66 V92 C110,108 98,120 82,120 H64 "
+             "C50,120 42,112 36,102 L20,76 C16,68 24,62 30,66 L38,74 Z")
+     + '<path d="M70,60 V76 M86,60 V78 M100,62 V78" stroke="#c9d3df" stroke-width="4" stroke-linecap="round"/>\n')
+
+
+def ribbon():
+    w, h = 256, 96
+    defs = blur("s", 3) + vgrad("band", [(0, "#ffffff"), (1, "#e3eaf2")])
+    tail = "M10,30 H64 V88 H10 L26,59 Z"
+    body = (f'<path d="{tail}" fill="#b7c3d3" stroke="#9aaabf" stroke-width="2" stroke-linejoin="round"/>\n'
+            f'<path d="{tail}" transform="translate({w},0) scale(-1,1)" fill="#b7c3d3" stroke="#9aaabf" stroke-width="2" stroke-linejoin="round"/>\n'
+            '<path d="M48,80 L64,88 V80 Z" fill="#8797ad"/>\n'
+            f'<path d="M{w - 48},80 L{w - 64},88 V80 Z" fill="#8797ad"/>\n'
+            + rrect(48, 16, w - 96, 64, 10, f'fill="{SHADOW}" opacity="0.22" transform="translate(0,4)" filter="url(#s)"')
+            + rrect(48, 12, w - 96, 66, 10, 'fill="url(#band)"')
+            + rrect(56, 18, w - 112, 10, 5, 'fill="#ffffff"'))
+    add("ribbon", w, h, body, defs, (72, 30, 72, 30), tint=True)
+
+
+ribbon()
+
+# Light rays behind a rank-up or a reward, fading outwards; spun by the screens.
+add("rays", 192, 192,
+    "".join(f'<path d="M96,96 L{96 + 98 * math.cos(math.radians(a - 7)):.2f},{96 + 98 * math.sin(math.radians(a - 7)):.2f} '
+            f'L{96 + 98 * math.cos(math.radians(a + 7)):.2f},{96 + 98 * math.sin(math.radians(a + 7)):.2f} Z" fill="url(#fade)"/>\n'
+            for a in range(0, 360, 30)),
+    '<radialGradient id="fade" cx="96" cy="96" r="96" gradientUnits="userSpaceOnUse">'
+    '<stop offset="0.1" stop-color="#ffffff" stop-opacity="0.95"/><stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>\n',
+    tint=True)
+
+
 # ---------------------------------------------------------------------------------------------
 # Coloured icons.
 

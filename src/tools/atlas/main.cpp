@@ -149,11 +149,15 @@ void ReadSidecar(const std::filesystem::path& file, std::vector<Picture>& pictur
   }
 }
 
-// Smallest power-of-two page, up to maxSize square, that takes every padded picture.
+// Smallest page, up to maxSize square, that takes every padded picture: widths are powers of
+// two, heights a half, three quarters or all of the width (OpenGL ES 3 needs no square or
+// power-of-two texture, and the three-quarter step saves a quarter of the memory whenever the
+// art outgrows a half page).
 std::pair<int, int> Pack(std::vector<Picture>& pictures, int maxSize) {
   std::vector<std::pair<int, int>> pages;
   for (int side = 64; side <= maxSize; side *= 2) {
     pages.emplace_back(side, side / 2);
+    pages.emplace_back(side, side / 4 * 3);
     pages.emplace_back(side, side);
   }
   for (auto [w, h] : pages) {
