@@ -1,5 +1,6 @@
 // Costs of laying out text on the installed fonts: a label the first time (its glyphs rasterised
-// into the atlas) and again (all cached), and a whole column of the localization table.
+// into the atlas) and again (all cached), the fonts' opening, and a whole column of the
+// localization table.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -43,6 +44,18 @@ void BM_LabelCold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LabelCold)->Unit(benchmark::kMicrosecond);
+
+// What the first label of a run pays on top: finding the font files and opening the faces of the
+// chain (the CJK collection's faces are read for their names).
+void BM_FirstLayoutOfARun(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::text::FontTextEngine engine;
+    engine::TextSettings first;
+    first.text = "#";
+    benchmark::DoNotOptimize(engine.Layout(first));
+  }
+}
+BENCHMARK(BM_FirstLayoutOfARun)->Unit(benchmark::kMillisecond);
 
 void BM_LabelWarm(benchmark::State& state) {
   engine::text::FontTextEngine engine;
