@@ -101,7 +101,7 @@ class Builder {
 
 void Penguin(Builder& b) {
   b.Cap(0.74f, 1.08f, {0, 0.58f, 0}, Body);
-  b.Ball({0.56f, 0.78f, 0.3f}, {0, 0.5f, 0.23f}, Belly);
+  b.Ball({0.56f, 0.78f, 0.34f}, {0, 0.5f, 0.24f}, Belly);
   b.Eyes(0.9f, 0.3f, 0.12f, 0.12f);
   b.Box({0.16f, 0.08f, 0.22f}, {0, 0.79f, 0.4f}, Accent, {12, 0, 0});
   b.Pair({0.38f, 0.56f, 0}, {0, 0, 22}, [&](Vector3 p, Vector3 e) { b.Box({0.08f, 0.46f, 0.24f}, p, Body, e); });

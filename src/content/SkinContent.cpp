@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
+#include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 #include "ucenter/AminalSkinManager.h"
 #include "ucenter/AniCrownShake.h"
@@ -29,17 +30,31 @@ std::vector<Color> Palette() {
           Color::FromBytes(200, 200, 210)};
 }
 
-// Where the title camera sees it: right of the field's middle, in front of the camera, turned
-// three quarters toward it.
-constexpr engine::Vector3 kPedestalPosition{2.1f, 0.0f, -5.4f};
+// Where the title camera sees it: in front of the player's fighter (which shows the camera its
+// back) and a little to the right, turned three quarters toward the camera so the face shows.
+constexpr engine::Vector3 kPedestalPosition{0.66f, 0.3f, -3.2f};
 constexpr float kPedestalFacing = 200.0f;
 // Over the head of the tallest character.
 constexpr float kCrownHeight = 1.62f;
+
+// Shows its object on the title and the skin screen only: the pedestal stands where the field
+// is, in the way of play.
+class TitleOnly : public engine::Component {
+ protected:
+  void Start() override {
+    using GSC = GameStateController;
+    for (GSC::State* state : {&GSC::Title, &GSC::SkinUI}) {
+      state->OnStart().Subscribe(*this, [this] { gameObject().SetActive(true); });
+    }
+    GSC::Matching.OnStart().Subscribe(*this, [this] { gameObject().SetActive(false); });
+  }
+};
 
 engine::Transform& BuildPedestal() {
   GameObject& pedestal = GameObject::Create("TitlePedestal");
   pedestal.transform().setPosition(kPedestalPosition);
   pedestal.transform().setEulerAngles({0, kPedestalFacing, 0});
+  pedestal.AddComponent<TitleOnly>();
   auto& base = GameObject::Create("Base", &pedestal.transform()).AddComponent<engine::MeshRenderer>();
   base.mesh = engine::Mesh::Make(engine::Mesh::Shape::Cylinder, {1.4f, 0.12f, 1.4f}, {0, 0.12f, 0});
   base.materials.push_back(std::make_shared<engine::Material>("Pedestal", Color::FromBytes(90, 120, 170)));

@@ -81,7 +81,11 @@ SkinModel* AminalSkinManager::GetSkin(int skinIndex, int colorIndex) {
   if (!model) return nullptr;
   const engine::Color color = Colors.empty() ? model->GetColor() : GetColorByIndex(colorIndex);
   model->SetColor(color);
-  if (!Colors.empty()) model->TintBody(color);
+  // Half the character's own body colour stays, so that a tinted fox still reads as a fox.
+  if (!Colors.empty() && !model->bodyMaterials.empty() && model->bodyMaterials.front()) {
+    const engine::Color own = model->bodyMaterials.front()->color();
+    model->TintBody(engine::Color::Lerp(own, color, kTintShare));
+  }
   return model;
 }
 

@@ -44,8 +44,8 @@ class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
   // The player wears `model` (the one worn before is destroyed); the pedestal shows a copy.
   void ChangeSkin(SkinModel& model, engine::Color color);
   void SelectSkin(QelBase::UCenter::Skin* skin, engine::Color color);
-  // A new copy of template `skinIndex` with its trails attached and its body in colour
-  // `colorIndex`; null for an index outside the templates.
+  // A new copy of template `skinIndex` with its trails attached and its body tinted toward
+  // colour `colorIndex`; null for an index outside the templates.
   SkinModel* GetSkin(int skinIndex, int colorIndex);
   // A random template in a random colour. Within one match a template is dealt only once (and
   // not the one the player wears) while others remain, so that every fighter looks different.
@@ -58,6 +58,8 @@ class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
   static constexpr float kGrowYSeconds = 1.3f;
   static constexpr float kGrowXZSeconds = 0.7f;
   static constexpr float kSettleSeconds = 0.4f;
+  // How far a rival's body colour moves toward its palette colour.
+  static constexpr float kTintShare = 0.5f;
 
  protected:
   void Start() override;

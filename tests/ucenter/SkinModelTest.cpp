@@ -76,7 +76,11 @@ TEST_F(SkinModelTest, PaletteIndicesWrapAndEachSetColorAddsOneTrailPerAnchor) {
   for (const auto& t : rival->trails) EXPECT_EQ(t->time(), 0.0f) << "nothing drawn before play";
   rival->SetColor(engine::Color::white());
   EXPECT_EQ(rival->trails.size(), 2 * anchors);
-  EXPECT_EQ(rival->bodyMaterials.front()->color(), Skins().Colors[1]);
+  // The body moves part of the way toward its palette colour.
+  auto* plain = Skins().skinTemplates[2].Instantiate().GetComponent<SkinModel>();
+  const engine::Color own = plain->bodyMaterials.front()->color();
+  EXPECT_EQ(rival->bodyMaterials.front()->color(),
+            engine::Color::Lerp(own, Skins().Colors[1], AminalSkinManager::kTintShare));
   EXPECT_EQ(Skins().GetSkin(static_cast<int>(Skins().skinTemplates.size()), 0), nullptr);
 }
 
