@@ -65,10 +65,19 @@ std::shared_ptr<AchievementManager> AchievementManager::Get(const std::string& k
 std::shared_ptr<AchieveUnit> AchievementManager::Adopt(std::shared_ptr<AchieveUnit> unit) {
   if (auto stored = GetAchievement(unit->Key, unit->GroupName)) unit->isAchieved = stored->isAchieved;
   Achievements.push_back(unit);
-  // Saving first: a later listener (a popup, a report) may look the unit up in the store.
-  AchieveUnit* raw = unit.get();
-  unit->AddListenerOnAchieved([this, raw](AchieveUnit&) { SaveAchievement(*raw); });
+  // Saving first: a later listener (a popup, a report) may look the unit up in the store. The
+  // listener holds the store, not this manager: a skin may keep the unit longer than its owner
+  // keeps the manager.
+  unit->AddListenerOnAchieved([store = store](AchieveUnit& achieved) { Save(*store, achieved); });
   return unit;
+}
+
+void AchievementManager::Save(DataStore::KVDataStore& store, const AchieveUnit& unit) {
+  if (const auto* sorted = dynamic_cast<const AchieveSorted*>(&unit)) {
+    store.Set(unit.EntryName(), AchievedSortedRecord{true, sorted->isLocked});
+  } else {
+    store.Set(unit.EntryName(), AchievedRecord{true});
+  }
 }
 
 std::shared_ptr<AchieveUnit> AchievementManager::MakeNewAchievement(const std::string& key,
@@ -84,13 +93,7 @@ std::optional<AchievedSortedRecord> AchievementManager::GetAchievement(const std
   return store->Get<AchievedSortedRecord>(groupName + "_" + key);
 }
 
-void AchievementManager::SaveAchievement(const AchieveUnit& unit) {
-  if (const auto* sorted = dynamic_cast<const AchieveSorted*>(&unit)) {
-    store->Set(unit.EntryName(), AchievedSortedRecord{true, sorted->isLocked});
-  } else {
-    store->Set(unit.EntryName(), AchievedRecord{true});
-  }
-}
+void AchievementManager::SaveAchievement(const AchieveUnit& unit) { Save(*store, unit); }
 
 bool AchievementManager::IsAchievedAllExceptFor(const AchieveUnit& unit) const {
   for (const auto& other : Achievements) {

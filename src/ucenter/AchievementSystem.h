@@ -114,6 +114,9 @@ class AchievementManager {
 
  protected:
   std::shared_ptr<AchieveUnit> Adopt(std::shared_ptr<AchieveUnit> unit);
+
+ private:
+  static void Save(DataStore::KVDataStore& store, const AchieveUnit& unit);
 };
 
 // Chains its units in creation order, in groups prefixed "Ordered".

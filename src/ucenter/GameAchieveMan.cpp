@@ -132,6 +132,9 @@ void GameAchieveMan::SetAchievement() {
     }
     row.trigger(*unit);
     unit->RegisterRatioFunc(row.ratio).RegisterRatioTextFunc(row.ratioText);
-    unit->AddListenerOnAchieved([this](Unit& achieved) { OpenAchievePopup(achieved); });
+    // The skin keeps the unit for the whole run; this catalogue lives as long as its scene.
+    unit->AddListenerOnAchieved([self = engine::Ref<GameAchieveMan>(this)](Unit& achieved) {
+      if (self) self->OpenAchievePopup(achieved);
+    });
   }
 }
