@@ -253,3 +253,31 @@ TEST(TextAlignment, EachAnchorPlacesTheBlockInItsCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextInput, OddInputLaysOutWhatItCanAndNeverFails) {
+  engine::LogCapture log;
+  TextLayout empty = Fonts().Layout(Settings(""));
+  EXPECT_TRUE(empty.glyphs.empty());
+  EXPECT_EQ(empty.lineCount, 0);
+
+  TextLayout sizeless = Fonts().Layout(Settings("abc", 0));
+  EXPECT_TRUE(sizeless.glyphs.empty());
+
+  // Malformed UTF-8 turns into replacement characters, one per bad byte, in the plain text too.
+  TextLayout broken = Fonts().Layout(Settings("a\xFF\xC3"));
+  EXPECT_EQ(broken.plainText, "a\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(broken.glyphs.size(), 3u);
+  EXPECT_EQ(broken.missingGlyphs, 0);
+
+  // Glyphs larger than an atlas page are left out, with one warning.
+  engine::text::FontTextEngine fresh;
+  TextLayout huge = fresh.Layout(Settings("W", 1500, {5000, 5000}));
+  fresh.Layout(Settings("M", 1500, {5000, 5000}));
+  EXPECT_TRUE(huge.glyphs.empty());
+  EXPECT_EQ(huge.lineCount, 1);
+  EXPECT_EQ(text_test::LogLinesWith(log, "does not fit an atlas page"), 1);
+}
+
+}  // namespace
