@@ -28,6 +28,9 @@ struct State {
   bool paused = false;
   bool pauseChangedThisFrame = false;
   bool quit = false;
+  std::string inputString;
+  std::string composition;
+  bool textInputActive = false;
   int frame = 0;
   Event<bool> onPause;
   Event<> onQuit;
@@ -99,6 +102,8 @@ bool MustWait(State& s, const InputEvent& e) {
     case K::MouseMove:
     case K::TouchMove:
     case K::Quit:
+    case K::TextInput:
+    case K::TextComposition:
       return false;
   }
   return false;
@@ -149,6 +154,9 @@ void Apply(State& s, const InputEvent& e, std::vector<bool>& pauseChanges) {
     case K::KeyDown: {
       Button& b = s.keys[e.id];
       if (!b.held) b.held = b.down = true;
+      // Editing keys join the typed text in order; a held key's repeats count too.
+      if (e.id == static_cast<int>(KeyCode::Backspace)) s.inputString.push_back('\b');
+      if (e.id == static_cast<int>(KeyCode::Return)) s.inputString.push_back('\n');
       break;
     }
     case K::KeyUp: {
@@ -171,6 +179,13 @@ void Apply(State& s, const InputEvent& e, std::vector<bool>& pauseChanges) {
     }
     case K::Quit:
       s.quit = true;
+      break;
+    case K::TextInput:
+      s.inputString += e.text;
+      s.composition.clear();  // committing ends the composition
+      break;
+    case K::TextComposition:
+      s.composition = e.text;
       break;
   }
 }
@@ -204,6 +219,7 @@ void Input::BeginFrame(int frame) {
   s.frame = frame;
   for (Button& b : s.mouse) b.down = b.up = false;
   for (auto& [key, b] : s.keys) b.down = b.up = false;
+  s.inputString.clear();
   s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(), Ended), s.touches.end());
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
@@ -286,6 +302,11 @@ bool Input::GetKeyUp(KeyCode key) {
   auto it = s.keys.find(static_cast<int>(key));
   return it != s.keys.end() && it->second.up;
 }
+
+const std::string& Input::inputString() { return S().inputString; }
+const std::string& Input::compositionString() { return S().composition; }
+bool Input::textInputActive() { return S().textInputActive; }
+void Input::SetTextInputActive(bool active) { S().textInputActive = active; }
 
 bool Input::paused() { return S().paused; }
 bool Input::quitRequested() { return S().quit; }

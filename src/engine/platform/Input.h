@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -9,7 +10,7 @@ namespace engine {
 
 class Scene;
 
-enum class KeyCode { None, Escape, Space, Return, Backspace };
+enum class KeyCode { None, Escape, Space, Return, Backspace, Delete, LeftArrow, RightArrow, Home, End, Tab };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -24,10 +25,11 @@ struct Touch {
 // with y up from the bottom edge.
 struct InputEvent {
   enum class Kind { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp, Pause,
-                    Resume, Quit };
+                    Resume, Quit, TextInput, TextComposition };
   Kind kind = Kind::MouseMove;
   int id = 0;  // mouse button, finger id or KeyCode
   Vector2 position;
+  std::string text = {};  // TextInput: the characters typed; TextComposition: the text being composed
 
   static InputEvent MouseDown(Vector2 p, int button = 0) { return {Kind::MouseDown, button, p}; }
   static InputEvent MouseMove(Vector2 p) { return {Kind::MouseMove, 0, p}; }
@@ -41,6 +43,11 @@ struct InputEvent {
   static InputEvent Pause() { return {Kind::Pause, 0, {}}; }
   static InputEvent Resume() { return {Kind::Resume, 0, {}}; }
   static InputEvent Quit() { return {Kind::Quit, 0, {}}; }
+  // Characters typed (UTF-8), after any composition: from the keyboard, an on-screen keyboard
+  // or an input method committing its text.
+  static InputEvent TextInput(std::string utf8) { return {Kind::TextInput, 0, {}, std::move(utf8)}; }
+  // What an input method is composing and has not committed yet; empty when it ends.
+  static InputEvent TextComposition(std::string utf8) { return {Kind::TextComposition, 0, {}, std::move(utf8)}; }
 };
 
 // What the player does, as the game reads it during a frame. The front queues raw events as
@@ -83,6 +90,16 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKey(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // The text typed this frame, UTF-8, in the order it came, with '\b' for each press (and
+  // repeat) of Backspace and '\n' for Return, so that an editor can replay it in order.
+  static const std::string& inputString();
+  // The text an input method is composing now (shown by the focused field, not yet its text).
+  static const std::string& compositionString();
+  // Whether an editable field has the focus: the front then asks its platform for text input
+  // (an on-screen keyboard, an input method).
+  static bool textInputActive();
+  static void SetTextInputActive(bool active);
+
   // The back key (Escape on the desktop).
   static bool GetBackButtonDown() { return GetKeyDown(KeyCode::Escape); }
   static bool GetBackButtonUp() { return GetKeyUp(KeyCode::Escape); }

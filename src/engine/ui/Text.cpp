@@ -7,15 +7,18 @@
 namespace engine {
 namespace {
 
-bool SameSettings(const TextSettings& a, const TextSettings& b) {
-  return a.text == b.text && a.fontSize == b.fontSize && a.fontStyle == b.fontStyle && a.lineSpacing == b.lineSpacing &&
-         a.alignment == b.alignment && a.horizontalOverflow == b.horizontalOverflow &&
-         a.verticalOverflow == b.verticalOverflow && a.richText == b.richText && a.bestFit == b.bestFit &&
-         a.minSize == b.minSize && a.maxSize == b.maxSize && a.color == b.color && a.extents == b.extents &&
-         a.pixelScale == b.pixelScale;
-}
-
 }  // namespace
+
+// Compares the fields with what was laid out without building a settings copy: this runs for
+// every label every frame.
+bool Text::LaidOutAs(Vector2 extents, float scale) const {
+  const TextSettings& s = laidOut_;
+  return hasLayout_ && engine_ == TextEngine::current() && s.extents == extents && s.pixelScale == scale &&
+         s.fontSize == fontSize && s.fontStyle == fontStyle && s.lineSpacing == lineSpacing &&
+         s.alignment == alignment && s.horizontalOverflow == horizontalOverflow &&
+         s.verticalOverflow == verticalOverflow && s.richText == richText && s.bestFit == resizeTextForBestFit &&
+         s.minSize == resizeTextMinSize && s.maxSize == resizeTextMaxSize && s.color == color && s.text == text;
+}
 
 TextSettings Text::Settings(Vector2 extents, float scale) const {
   TextSettings s;
@@ -36,11 +39,11 @@ TextSettings Text::Settings(Vector2 extents, float scale) const {
   return s;
 }
 
-bool Text::Relayout(const TextSettings& settings) {
+bool Text::Relayout(Vector2 extents, float scale) {
+  if (LaidOutAs(extents, scale)) return false;
   TextEngine* engine = TextEngine::current();
-  if (hasLayout_ && engine == engine_ && SameSettings(settings, laidOut_)) return false;
   engine_ = engine;
-  laidOut_ = settings;
+  laidOut_ = Settings(extents, scale);
   hasLayout_ = true;
   if (!engine) {
     static bool told = false;
@@ -49,7 +52,7 @@ bool Text::Relayout(const TextSettings& settings) {
     layout_ = TextLayout{};
     return true;
   }
-  layout_ = engine->Layout(settings);
+  layout_ = engine->Layout(laidOut_);
   ++layoutCount_;
   return true;
 }
@@ -57,7 +60,7 @@ bool Text::Relayout(const TextSettings& settings) {
 const TextLayout& Text::layout() {
   RectTransform* rt = rectTransform();
   Canvas* c = canvas();
-  Relayout(Settings(rt ? rt->size() : Vector2{}, c ? c->scaleFactor() : 1.0f));
+  Relayout(rt ? rt->size() : Vector2{}, c ? c->scaleFactor() : 1.0f);
   return layout_;
 }
 
@@ -69,7 +72,7 @@ const Texture2D* Text::mainTexture() const {
 
 bool Text::ContentChanged() {
   const Rect r = drawRect();
-  const bool relaid = Relayout(Settings({r.width, r.height}, pixelScale()));
+  const bool relaid = Relayout({r.width, r.height}, pixelScale());
   return Graphic::ContentChanged() || relaid;
 }
 

@@ -41,7 +41,8 @@ class Text : public Graphic {
 
  private:
   TextSettings Settings(Vector2 extents, float scale) const;
-  bool Relayout(const TextSettings& settings);
+  bool LaidOutAs(Vector2 extents, float scale) const;
+  bool Relayout(Vector2 extents, float scale);
 
   TextSettings laidOut_;
   TextEngine* engine_ = nullptr;
