@@ -202,7 +202,7 @@ TEST_F(KVDataStoreTest, ABatchedScopeWritesOnceAtItsEnd) {
 TEST_F(KVDataStoreTest, TheKeyIsDerivedOncePerObjectStoreNotPerWrite) {
   auto store = KVDataStore::Get("Derive");
   long before = EncryptHelper::DerivationCount();
-  for (int i = 0; i < 100; ++i) store->Set<int>("k" + std::to_string(i % 7), i);
+  for (int i = 0; i < 100; ++i) store->Set<int>(std::string("k").append(std::to_string(i % 7)), i);
   KVDataStore::Get("AnotherStoreSameObjectStore")->Set<int>("x", 1);
   EXPECT_EQ(EncryptHelper::DerivationCount(), before);
 }

@@ -29,9 +29,10 @@ TEST_F(EventTest, ListenersHearARaiseInSubscriptionOrder) {
   Listener& a = NewListener("a");
   Listener& b = NewListener("b");
   Lines heard;
-  event.Subscribe(b, [&](int v) { heard.push_back("b" + std::to_string(v)); });
-  event.Subscribe(a, [&](int v) { heard.push_back("a" + std::to_string(v)); });
-  event.SubscribeForever([&](int v) { heard.push_back("forever" + std::to_string(v)); });
+  auto hear = [&](const char* who, int v) { heard.push_back(std::string(who).append(std::to_string(v))); };
+  event.Subscribe(b, [&](int v) { hear("b", v); });
+  event.Subscribe(a, [&](int v) { hear("a", v); });
+  event.SubscribeForever([&](int v) { hear("forever", v); });
   event.Invoke(1);
   event.Invoke(2);
   EXPECT_EQ(heard, (Lines{"b1", "a1", "forever1", "b2", "a2", "forever2"}));

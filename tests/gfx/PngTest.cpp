@@ -7,11 +7,16 @@
 namespace {
 
 gfx::Image Pattern(int w, int h) {
-  gfx::Image img{w, h, {}};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.rgba.insert(img.rgba.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                       static_cast<std::uint8_t>(x * 7 + y * 13), static_cast<std::uint8_t>(255 - x)});
+  gfx::Image img{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
+  std::uint8_t* p = img.rgba.data();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      *p++ = static_cast<std::uint8_t>(x);
+      *p++ = static_cast<std::uint8_t>(y);
+      *p++ = static_cast<std::uint8_t>(x * 7 + y * 13);
+      *p++ = static_cast<std::uint8_t>(255 - x);
+    }
+  }
   return img;
 }
 

@@ -98,7 +98,11 @@ std::optional<bool> ParseBool(std::string_view text) {
 }
 
 std::string ParseFailure(std::string_view text, std::string_view typeName) {
-  return "\"" + std::string(text) + "\" is not a valid " + std::string(typeName);
+  // Appended piece by piece: a chain of operator+ on temporaries trips GCC's -Wrestrict at -O3.
+  std::string message;
+  message.reserve(text.size() + typeName.size() + 20);
+  message.append("\"").append(text).append("\" is not a valid ").append(typeName);
+  return message;
 }
 
 }  // namespace QelBase::DataStore::ValueText

@@ -40,7 +40,7 @@ TEST_F(FighterTest, SteeringStepFollowsStickBallAndScale) {
   int i = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(i);
-    HoldBigBallActor& f = MakeFighter("f" + std::to_string(i), {-10.0f + 3 * i, 0, 0});
+    HoldBigBallActor& f = MakeFighter(std::string("f").append(std::to_string(i)), {-10.0f + 3 * i, 0, 0});
     f.RotateSensitivity = 1;
     f.transform().setLocalScale(c.scale);
     Frames(1);
