@@ -98,6 +98,7 @@ void BM_LocalizationColumn(benchmark::State& state) {
   for (auto _ : state) layoutAll();
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cells.size()));
   state.counters["cells"] = static_cast<double>(cells.size());
+  state.counters["atlas_pages"] = static_cast<double>(engine.atlasPages().size());
 }
 BENCHMARK(BM_LocalizationColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
