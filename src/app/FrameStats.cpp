@@ -34,10 +34,10 @@ void FrameStats::Attach(engine::Scene& scene) {
   scene.EndBuild();
 }
 
-void FrameStats::EndFrame(int drawCalls) {
+void FrameStats::EndFrame(int drawCalls, int uiDrawCalls) {
   auto end = Clock::now();
   double physics = stepsStart_ && stepsEnd_ ? Ms(*stepsEnd_ - *stepsStart_) : 0.0;
-  Sample s{std::max(0.0, Ms(logicEnd_ - frameStart_) - physics), physics, Ms(end - logicEnd_), drawCalls};
+  Sample s{std::max(0.0, Ms(logicEnd_ - frameStart_) - physics), physics, Ms(end - logicEnd_), drawCalls, uiDrawCalls};
   second_.push_back(s);
   all_.push_back(s);
   if (end - secondStart_ >= std::chrono::seconds(1)) {
@@ -49,16 +49,20 @@ void FrameStats::EndFrame(int drawCalls) {
 
 void FrameStats::PrintSecond() {
   if (second_.empty()) return;
-  double logic = 0, physics = 0, render = 0, draws = 0;
+  double logic = 0, physics = 0, render = 0, draws = 0, uiDraws = 0;
   for (const Sample& s : second_) {
     logic += s.logic;
     physics += s.physics;
     render += s.render;
     draws += s.drawCalls;
+    uiDraws += s.uiDrawCalls;
   }
   double n = static_cast<double>(second_.size());
-  std::fprintf(out_, "stats: %zu frames, frame %.3f ms (logic %.3f, physics %.3f, render %.3f), %.1f draw calls\n",
-               second_.size(), (logic + physics + render) / n, logic / n, physics / n, render / n, draws / n);
+  std::fprintf(out_,
+               "stats: %zu frames, frame %.3f ms (logic %.3f, physics %.3f, render %.3f), %.1f draw calls, "
+               "%.1f interface draw calls\n",
+               second_.size(), (logic + physics + render) / n, logic / n, physics / n, render / n, draws / n,
+               uiDraws / n);
   std::fflush(out_);
 }
 
@@ -71,11 +75,12 @@ void FrameStats::PrintSummary() {
   };
   std::fprintf(out_,
                "stats summary: %zu frames, median frame %.3f ms (logic %.3f, physics %.3f, render %.3f), "
-               "median %.0f draw calls\n",
+               "median %.0f draw calls, median %.0f interface draw calls\n",
                all_.size(), median([](const Sample& s) { return s.logic + s.physics + s.render; }),
                median([](const Sample& s) { return s.logic; }), median([](const Sample& s) { return s.physics; }),
                median([](const Sample& s) { return s.render; }),
-               median([](const Sample& s) { return static_cast<double>(s.drawCalls); }));
+               median([](const Sample& s) { return static_cast<double>(s.drawCalls); }),
+               median([](const Sample& s) { return static_cast<double>(s.uiDrawCalls); }));
   std::fflush(out_);
 }
 

@@ -28,7 +28,8 @@ class FrameStats {
 
   void BeginFrame() { frameStart_ = Clock::now(), stepsStart_.reset(), stepsEnd_.reset(); }
   void EndLogic() { logicEnd_ = Clock::now(); }
-  void EndFrame(int drawCalls);
+  // `uiDrawCalls`: the interface's share, drawn after the scene's `drawCalls`.
+  void EndFrame(int drawCalls, int uiDrawCalls = 0);
   void PrintSummary();
 
   // From the probe.
@@ -42,7 +43,7 @@ class FrameStats {
  private:
   struct Sample {
     double logic, physics, render;
-    int drawCalls;
+    int drawCalls, uiDrawCalls;
   };
   void PrintSecond();
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "content/UiPreviews.h"
 #include "engine/core/ParseNumber.h"
+#include "gui/LangManager.h"
 
 namespace app {
 
@@ -22,9 +24,12 @@ const char* Usage() {
          "  --window WxH      size of the window in pixels (default 540x960)\n"
          "  --fullscreen      fill the screen\n"
          "  --screenshot FILE write the last frame as a PNG before exit (window only)\n"
-         "  --stats           print frame time (logic, physics, render) and draw calls each second\n"
+         "  --stats           print frame time (logic, physics, render) and draw calls (scene and\n"
+         "                    interface) each second\n"
          "  --safe-area T,B,L,R  pixels cut from the top, bottom, left and right of the picture,\n"
          "                    as a phone's cut-outs: the screens keep clear of them\n"
+         "  --ui-preview NAME show an interface sheet instead of the game: widgets, languages\n"
+         "  --lang CODE       the device language: en, zh, ja, ko, es, fr, ru, de, it, pt\n"
          "  --help            show this help\n"
          "  --version         show the version\n";
 }
@@ -117,6 +122,28 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.safeArea = SafeAreaCut{cuts[0], cuts[1], cuts[2], cuts[3]};
+    } else if (arg == "--ui-preview") {
+      if (!value(o.uiPreview)) break;
+      const auto& names = content::UiPreviewNames();
+      if (std::find(names.begin(), names.end(), o.uiPreview) == names.end()) {
+        std::string known;
+        for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+        result.error = "--ui-preview shows " + known + "; not '" + o.uiPreview + "'";
+        break;
+      }
+    } else if (arg == "--lang") {
+      if (!value(o.language)) break;
+      bool known = false;
+      std::string codes;
+      for (int column = 0; column < LangManager::LanguageCount; ++column) {
+        std::string_view code = LangManager::LanguageCode(column);
+        known = known || code == o.language;
+        codes += std::string(codes.empty() ? "" : ", ") + std::string(code);
+      }
+      if (!known) {
+        result.error = "--lang needs one of " + codes + "; not '" + o.language + "'";
+        break;
+      }
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) break;
       if (o.screenshot.empty()) {
@@ -143,6 +170,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                      (o.headless ? " screen" : " window");
     }
   }
+  // A preview taken as a picture stops by itself once its layout has settled.
+  if (result.error.empty() && !o.uiPreview.empty() && !o.screenshot.empty() && !o.frames && !o.seconds) o.frames = 3;
   if (result.error.empty() && o.headless && !o.screenshot.empty()) {
     result.error = "--screenshot needs the window; leave out --headless";
   }

@@ -32,6 +32,8 @@ struct Options {
   std::string screenshot;  // PNG of the last frame, written before exit
   bool stats = false;
   std::optional<SafeAreaCut> safeArea;
+  std::string uiPreview;  // an interface sheet shown instead of the game
+  std::string language;   // the device language, one of LangManager's codes; empty: the system's
   bool help = false;
   bool version = false;
 };

@@ -16,6 +16,7 @@
 #include "app/FrameStats.h"
 #include "content/InitBeforeRun.h"
 #include "content/GameScene.h"
+#include "content/UiPreviews.h"
 #include "debug/Autoplay.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
@@ -23,8 +24,10 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UiBatcher.h"
 #include "gfx/DrawList.h"
 #include "gfx/Renderer.h"
+#include "gfx/UiRenderer.h"
 
 namespace app {
 namespace {
@@ -213,6 +216,11 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "rimeholt: the renderer cannot start: %s\n", error.c_str());
     return 1;
   }
+  gfx::UiRenderer uiRenderer(renderer);
+  if (!uiRenderer.Init(error)) {
+    std::fprintf(stderr, "rimeholt: the renderer cannot start: %s\n", error.c_str());
+    return 1;
+  }
 
   QelBase::InitBeforeRun::InitializeBeforeSceneLoad();
   engine::Scene scene;
@@ -225,10 +233,15 @@ int RunWindow(const Options& options) {
   ReportScreen(layout, options);
   // Input first among the scene's systems: everything the frame does sees this frame's input.
   engine::Input::Install(scene);
-  content::BuildGameScene(scene, {options.seed});
-  if (options.autoplay) debug::StartAutoplay();
+  if (options.uiPreview.empty()) {
+    content::BuildGameScene(scene, {options.seed});
+    if (options.autoplay) debug::StartAutoplay();
+  } else {
+    content::BuildUiPreview(scene, options.uiPreview);
+  }
 
   ControllerRumble rumble;
+  engine::UiMesh ui;  // kept across frames: an unchanged interface is not gathered again
   engine::RealClock clock;
   int exitCode = 0;
   for (long long frame = 0;; ++frame) {
@@ -243,6 +256,8 @@ int RunWindow(const Options& options) {
 
     gfx::DrawList list = gfx::Collect(scene, layout.viewport.width, layout.viewport.height, engine::Time::time());
     renderer.Draw(list, layout.viewport, layout.drawableWidth, layout.drawableHeight, engine::Time::time());
+    engine::CollectUi(scene, ui);
+    uiRenderer.Draw(ui, layout.viewport, engine::Time::time());
     bool last = Input::quitRequested() || (options.frames && frame + 1 >= *options.frames) ||
                 (options.seconds && engine::Time::time() + 1e-9 >= *options.seconds);
     if (last && !options.screenshot.empty()) {
@@ -252,7 +267,7 @@ int RunWindow(const Options& options) {
       }
     }
     SDL_GL_SwapWindow(w.window);
-    if (stats) stats->EndFrame(renderer.drawCalls());
+    if (stats) stats->EndFrame(renderer.drawCalls(), uiRenderer.drawCalls());
     if (last) break;
 
     int target = engine::Time::targetFrameRate();

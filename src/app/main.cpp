@@ -8,6 +8,7 @@
 #include "app/WindowFront.h"
 #include "content/InitBeforeRun.h"
 #include "content/GameScene.h"
+#include "content/UiPreviews.h"
 #include "debug/Autoplay.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Version.h"
 #include "engine/platform/DataPath.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
@@ -50,8 +52,12 @@ int RunHeadless(const app::Options& options) {
   if (options.safeArea) {
     engine::Screen::SetSafeArea(options.safeArea->Inside(engine::Screen::width(), engine::Screen::height()));
   }
-  content::BuildGameScene(scene, {options.seed});
-  if (options.autoplay) debug::StartAutoplay();
+  if (options.uiPreview.empty()) {
+    content::BuildGameScene(scene, {options.seed});
+    if (options.autoplay) debug::StartAutoplay();
+  } else {
+    content::BuildUiPreview(scene, options.uiPreview);
+  }
   engine::ManualClock clock;
   for (long long frame = 0;; ++frame) {
     if (options.frames && frame >= *options.frames) break;
@@ -87,6 +93,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.dataDir.empty()) engine::DataPath::SetDirectory(options.dataDir);
+  if (!options.language.empty()) engine::DeviceLanguage::Set(options.language);
   if (options.verbose) {
     PrintLogLines();
     PrintStateStarts();

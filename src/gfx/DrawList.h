@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/UiModelView.h"
 #include "gfx/Matrix.h"
 #include "gfx/MeshBuilder.h"
 
@@ -66,7 +67,7 @@ inline constexpr engine::Color kDefaultBackground{0.19f, 0.3f, 0.47f, 1.0f};
 
 // Objects on this layer belong to the interface: the 3D pass leaves them out, and they show
 // only where a screen element draws them (see CollectSubtree).
-inline constexpr int kUiLayer = 5;
+inline constexpr int kUiLayer = engine::UiModelView::kUiLayer;
 
 // Gathers the active scene's cameras, lights, meshes, trails and particles for a viewport of
 // width x height pixels, at render time `time` (seconds). Objects on kUiLayer are left out.

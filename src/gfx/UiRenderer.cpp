@@ -107,6 +107,10 @@ struct UiRenderer::Impl {
   GLuint white = 0;
   std::map<int, GpuTexture> textures;  // by Texture2D::id
   long long frame = 0;
+  // The mesh whose vertices and indices the buffers hold, and its version then (0: unknown).
+  const engine::UiMesh* uploadedMesh = nullptr;
+  std::uint64_t uploadedVersion = 0;
+  std::size_t uploadedVertices = 0, uploadedIndices = 0;
 
   ~Impl() {
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
@@ -301,11 +305,21 @@ void UiRenderer::Draw(const engine::UiMesh& mesh, Viewport vp, double time) {
   ++r.frame;
   if (!mesh.commands.empty()) {
     r.UseInterfaceState(vp);
-    glBindBuffer(GL_ARRAY_BUFFER, r.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(engine::UiVertex)),
-                 mesh.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STREAM_DRAW);
+    // The batcher moves the version on whenever it writes the mesh; a mesh it left alone is
+    // on the GPU already. Version 0 is a mesh made by hand, sent every time.
+    if (&mesh != r.uploadedMesh || mesh.version == 0 || mesh.version != r.uploadedVersion ||
+        mesh.vertices.size() != r.uploadedVertices || mesh.indices.size() != r.uploadedIndices) {
+      glBindBuffer(GL_ARRAY_BUFFER, r.vertices);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(engine::UiVertex)),
+                   mesh.vertices.data(), GL_DYNAMIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                   mesh.indices.data(), GL_DYNAMIC_DRAW);
+      r.uploadedMesh = &mesh;
+      r.uploadedVersion = mesh.version;
+      r.uploadedVertices = mesh.vertices.size();
+      r.uploadedIndices = mesh.indices.size();
+      ++meshUploads_;
+    }
 
     const PixelBox whole{0, 0, vp.width, vp.height};
     GLuint bound = 0;

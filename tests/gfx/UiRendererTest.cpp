@@ -162,7 +162,7 @@ TEST_F(UiRendererTest, TransparentTexelsDoNotDarkenTheEdgesOfASprite) {
   EXPECT_NEAR(middle[0], middle[1], 2);
 }
 
-TEST_F(UiRendererTest, TexturesUploadOnceAndAgainWhenTheirVersionMovesOn) {
+TEST_F(UiRendererTest, TexturesAndTheMeshUploadOnceAndAgainWhenTheirVersionMovesOn) {
   Texture2D page("page", 2, 2, Texture2D::Format::RGBA8);
   for (std::size_t p = 0; p < page.pixels().size(); p += 4) page.pixels()[p] = page.pixels()[p + 3] = 255;
   UiMesh mesh;
@@ -177,6 +177,19 @@ TEST_F(UiRendererTest, TexturesUploadOnceAndAgainWhenTheirVersionMovesOn) {
 
   Draw(mesh);
   EXPECT_EQ(ui_->uploads(), 0);
+
+  // A mesh the batcher wrote (a version above 0) is sent once per version; by hand (0), always.
+  const long long sent = ui_->meshUploads();
+  mesh.version = 7;
+  Draw(mesh);
+  Draw(mesh);
+  EXPECT_EQ(ui_->meshUploads(), sent + 1);
+  for (std::size_t v = 8; v < 12; ++v) mesh.vertices[v].color = Color(1, 0, 0);  // the blue quad turns red
+  ++mesh.version;
+  img = Draw(mesh);
+  EXPECT_EQ(ui_->meshUploads(), sent + 2);
+  ExpectRgb(img, 16, 48, 255, 0, 0);
+  mesh.version = 0;
 
   for (std::size_t p = 0; p < page.pixels().size(); p += 4) page.pixels()[p] = 0, page.pixels()[p + 1] = 255;
   page.MarkChanged();

@@ -1,6 +1,3 @@
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "gfx/DrawList.h"
+#include "gfx/OffscreenGl.h"
 #include "gfx/Renderer.h"
 #include "support/SceneFixture.h"
 
@@ -21,50 +19,16 @@ using engine::Mesh;
 
 constexpr int kSize = 64;
 
-// The renderer on an off-screen OpenGL ES 3 context (Mesa's surfaceless EGL), drawing into a
-// 64 x 64 framebuffer: no X server needed.
+// The renderer on an off-screen OpenGL ES 3 context, drawing into a 64 x 64 framebuffer: no X
+// server needed.
 class RendererTest : public testing_support::SceneFixture {
  protected:
-  // One context for the whole test program, never torn down: unloading the driver would leave
-  // its own small allocations to the leak checker of sanitizer builds.
-  static EGLContext SharedContext(std::string& why) {
-    static EGLDisplay display = EGL_NO_DISPLAY;
-    static EGLContext context = EGL_NO_CONTEXT;
-    static std::string failure;
-    if (context != EGL_NO_CONTEXT || !failure.empty()) {
-      why = failure;
-      return context;
-    }
-    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getDisplay) display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-      failure = why = "no off-screen EGL display (Mesa's surfaceless platform) on this machine";
-      return EGL_NO_CONTEXT;
-    }
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-    context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-      context = EGL_NO_CONTEXT;
-      failure = why = "no OpenGL ES 3 context without a surface";
-    }
-    return context;
-  }
-
   void SetUp() override {
     std::string why;
-    if (SharedContext(why) == EGL_NO_CONTEXT) GTEST_SKIP() << why;
+    if (!testing_support::OffscreenContext(why)) GTEST_SKIP() << why;
     ready_ = true;
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glGenRenderbuffers(2, buffers_);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
-    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    target_ = std::make_unique<testing_support::OffscreenTarget>(kSize, kSize);
+    ASSERT_TRUE(target_->complete());
     renderer_ = std::make_unique<gfx::Renderer>();
     std::string error;
     ASSERT_TRUE(renderer_->Init(error)) << error;
@@ -85,8 +49,7 @@ class RendererTest : public testing_support::SceneFixture {
     if (!ready_) return;
     engine::RenderSettings::setAmbientLight(ambient_);
     renderer_.reset();
-    glDeleteRenderbuffers(2, buffers_);
-    glDeleteFramebuffers(1, &fbo_);
+    target_.reset();
   }
 
   void Box(Color c, engine::Vector3 at, Mesh::Shape shape = Mesh::Shape::Box) {
@@ -112,7 +75,7 @@ class RendererTest : public testing_support::SceneFixture {
   }
 
   bool ready_ = false;
-  GLuint fbo_ = 0, buffers_[2] = {};
+  std::unique_ptr<testing_support::OffscreenTarget> target_;
   std::unique_ptr<gfx::Renderer> renderer_;
   engine::Camera* camera_ = nullptr;
   Color ambient_;

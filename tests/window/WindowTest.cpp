@@ -119,4 +119,14 @@ TEST_F(WindowTest, AnyWindowShapeKeepsThePortraitPictureInView) {
   EXPECT_GE(Colours(wide).distinct, 4u);
 }
 
+TEST_F(WindowTest, AnInterfacePreviewDrawsItsSheetAndStopsByItself) {
+  // No --frames: a preview taken as a picture ends once laid out.
+  gfx::Image img = Shot("--ui-preview widgets --lang ja");
+  ASSERT_EQ(img.width, 540);
+  ASSERT_EQ(img.height, 960);
+  Palette pal = Colours(img);
+  EXPECT_GE(pal.distinct, 8u);
+  EXPECT_LT(pal.largestShare, 0.8);
+}
+
 }  // namespace
