@@ -89,7 +89,10 @@ void SnowScoreMan::AddExp(int exp) {
 int SnowScoreMan::AddExtExp(float mul) {
   const double m = static_cast<double>(mul) - 1;
   if (!(m >= 1)) return 0;
+  // An infinite multiplier times no experience is not a number, and times some is no award
+  // anyone earned: neither adds anything.
   const double bonus = std::trunc(m * currentExp);
+  if (!std::isfinite(bonus)) return 0;
   // A multiplier from authored content cannot push the award past what an int holds.
   const int added = bonus >= std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
                     : bonus <= std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()

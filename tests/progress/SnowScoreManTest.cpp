@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,22 @@ TEST_F(SnowScoreManTest, BonusExperienceNeedsAMultiplierOfTwoOrMore) {
     EXPECT_EQ(score->Exp(), before + c.added) << c.mul;
   }
   EXPECT_EQ(score->TopCount(), 0);  // not a won match
+}
+
+TEST_F(SnowScoreManTest, ABonusThatIsNotAFiniteNumberAddsNothing) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  ASSERT_EQ(score->currentExp, 0);  // infinity times nothing
+  EXPECT_EQ(score->AddExtExp(inf), 0);
+  EXPECT_EQ(score->Exp(), 0);
+  LoseAfter(0);
+  ASSERT_EQ(score->currentExp, 30);
+  const int before = score->Exp();
+  for (float mul : {inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(score->AddExtExp(mul), 0) << mul;
+  }
+  EXPECT_EQ(score->Exp(), before);
+  Back();
+  EXPECT_EQ(Stored("Exp"), before);
 }
 
 TEST_F(SnowScoreManTest, OrderCountsTheFightersLostBeforeThePlayer) {
