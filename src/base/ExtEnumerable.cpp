@@ -7,11 +7,17 @@
 namespace QelBase {
 namespace {
 
-// Shortest text that reads back as the same float, independent of the device's culture.
+// The general format at a float's seven significant digits, with an upper-case exponent, and
+// the same on every device whatever its culture: 100000, 1000000, 1E+07, 0.0001, 1E-05.
 std::string FormatNumber(float value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+  if (ec != std::errc()) return {};
+  std::string text(buffer, end);
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  return text;
 }
 
 std::string FormatNumber(int value) { return std::to_string(value); }

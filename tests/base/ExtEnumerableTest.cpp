@@ -65,6 +65,12 @@ TEST(ExtEnumerableTest, FloatGroupNames) {
   }
   EXPECT_EQ(ExtEnumerable::GetGroupName(std::vector<float>{2.5f}, 3.0f), "2.5~");
   EXPECT_EQ(ExtEnumerable::GetGroupName(std::vector<float>{}, 3.0f), "0~");
+  // Large and small bounds in the general format: plain up to seven digits, then an exponent.
+  for (const auto& [bound, name] : std::vector<FloatGroupCase>{
+           {100000, "100000~"}, {1000000, "1000000~"}, {10000000, "1E+07~"}, {1e-05f, "1E-05~"},
+           {0.0001f, "0.0001~"}, {0.1f, "0.1~"}, {1234567.8f, "1234568~"}}) {
+    EXPECT_EQ(ExtEnumerable::GetGroupName(std::vector<float>{bound}, bound * 2), name) << bound;
+  }
 }
 
 struct IntGroupCase {
