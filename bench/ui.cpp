@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
+#include "engine/text/FontTextEngine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FakeTextEngine.h"
 #include "engine/ui/Image.h"
@@ -46,9 +47,12 @@ struct Screen300 {
     return image;
   }
 
-  Screen300() {
+  // With the game's font engine (shaping and rasterising real glyphs) or the simple stand-in
+  // of the interface tests.
+  explicit Screen300(bool realFonts) {
     engine::Screen::SetSize(1080, 1920);
-    engine::TextEngine::Install(std::make_unique<ui_test::FakeTextEngine>());
+    if (realFonts) engine::TextEngine::Install(engine::text::CreateFontTextEngine());
+    else engine::TextEngine::Install(std::make_unique<ui_test::FakeTextEngine>());
     auto sprite = [&](engine::Rect r, engine::Sprite::Border b = {}) {
       auto s = std::make_shared<engine::Sprite>();
       s->texture = atlas;
@@ -96,7 +100,7 @@ struct Screen300 {
 };
 
 void BM_CollectUiUnchanged(benchmark::State& state) {
-  Screen300 screen;
+  Screen300 screen(state.range(0) != 0);
   engine::UiMesh mesh;
   engine::CollectUi(screen.scene, mesh);
   for (auto _ : state) {
@@ -107,10 +111,11 @@ void BM_CollectUiUnchanged(benchmark::State& state) {
   state.counters["draws"] = static_cast<double>(mesh.commands.size());
   state.counters["vertices"] = static_cast<double>(mesh.vertices.size());
 }
-BENCHMARK(BM_CollectUiUnchanged)->Unit(benchmark::kMicrosecond);
+// Argument: 1 for the game's fonts, 0 for the stand-in engine.
+BENCHMARK(BM_CollectUiUnchanged)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectUiOneLabelChanged(benchmark::State& state) {
-  Screen300 screen;
+  Screen300 screen(state.range(0) != 0);
   engine::UiMesh mesh;
   engine::CollectUi(screen.scene, mesh);
   int n = 0;
@@ -120,8 +125,9 @@ void BM_CollectUiOneLabelChanged(benchmark::State& state) {
     benchmark::DoNotOptimize(mesh.version);
   }
   state.counters["draws"] = static_cast<double>(mesh.commands.size());
+  state.counters["vertices"] = static_cast<double>(mesh.vertices.size());
 }
-BENCHMARK(BM_CollectUiOneLabelChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectUiOneLabelChanged)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -292,12 +292,15 @@ void InputField::UpdateCaret() {
   if (!showCaret && !caretImage_ && !selecting && !selectionImage_) return;
   Image& caret = make(caretImage_, "Caret");
   Image& selection = make(selectionImage_, "Selection");
-  caret.color = caretColor;
-  selection.color = selectionColor;
+  // The caret blinks by its alpha: switching it on and off would make the canvas look at its
+  // whole element list again twice a second.
   const double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0;
   const bool blinkOn = period <= 0 || std::fmod(Time::unscaledTime() - blinkStart_, period) < period * 0.5;
-  caret.setEnabled(showCaret && blinkOn);
-  selection.setEnabled(selecting);
+  caret.color = caretColor;
+  if (!blinkOn) caret.color.a = 0;
+  selection.color = selectionColor;
+  if (caret.enabled() != showCaret) caret.setEnabled(showCaret);
+  if (selection.enabled() != selecting) selection.setEnabled(selecting);
   if (showCaret) {
     RectTransform& rt = *caret.rectTransform();
     rt.sizeDelta = {caretWidth, 0};

@@ -308,8 +308,10 @@ void CanvasTree::Walk() {
     node.interactable = interactable;
     node.blocksRaycasts = blocks;
     Clip clip = parent ? parent->clip : Clip{};
+    const Rect localRect = rt ? Rect{-rt->pivot.x * node.size.x, -rt->pivot.y * node.size.y, node.size.x, node.size.y}
+                              : Rect{};
     if (node.mask && rt) {
-      Rect r = rt->rect();
+      Rect r = localRect;
       r = {r.x + node.mask->paddingLeft, r.y + node.mask->paddingBottom,
            r.width - node.mask->paddingLeft - node.mask->paddingRight,
            r.height - node.mask->paddingBottom - node.mask->paddingTop};
@@ -322,8 +324,7 @@ void CanvasTree::Walk() {
     node.clip = clip;
 
     if (Graphic* g = node.graphic) {
-      if (moved && rt) g->drawRect_ = rt->rect();
-      if (!rt) g->drawRect_ = {};
+      g->drawRect_ = localRect;
       g->pixelScale_ = pixelScale;
       // Both checks run: the content check records the fields it compared.
       const bool content = g->ContentChanged();
@@ -402,7 +403,13 @@ void CanvasTree::BuildGeometry(Node& node) {
 
 void CanvasTree::BuildModel(Node& node) {
   UiModelView& view = *node.model;
-  Rect r = node.rect ? node.rect->rect() : Rect{};
+  const Rect r = node.rect ? Rect{-node.rect->pivot.x * node.size.x, -node.rect->pivot.y * node.size.y, node.size.x,
+                                  node.size.y}
+                           : Rect{};
+  // A target set through the field rather than SetTarget still leaves the 3D pass.
+  if (GameObject* target = view.target.get(); target && target->layer() != UiModelView::kUiLayer) {
+    UiModelView::MoveToUiLayer(*target);
+  }
   Rect bounds = ScreenBounds(node.world, r);
   Color tint = view.tint;
   tint.a *= node.alpha;
