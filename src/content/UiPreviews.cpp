@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,14 +19,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModelView.h"
 #include "gui/LangManager.h"
+#include "gui/widgets/GUIBtnEffect.h"
 
 namespace content {
 namespace {
@@ -191,34 +197,62 @@ GameObject& PreviewFigure() {
   return root;
 }
 
-void BuildWidgets() {
+// Puts a button in `state` as the pointer and the event system would.
+void ShowState(engine::Button& button, engine::Selectable::SelectionState state) {
+  using State = engine::Selectable::SelectionState;
+  const engine::PointerEventData pointer;
+  switch (state) {
+    case State::Highlighted:
+      button.OnPointerEnter(pointer);
+      break;
+    case State::Pressed:
+      button.OnPointerEnter(pointer);
+      button.OnPointerDown(pointer);
+      break;
+    case State::Selected:
+      button.Select();
+      break;
+    case State::Disabled:
+      button.setInteractable(false);
+      break;
+    case State::Normal:
+      break;
+  }
+}
+
+// Steps that need the sheet's objects awake (states, scroll positions, focus), run once it is
+// built.
+using AfterBuild = std::vector<std::function<void()>>;
+
+void BuildWidgets(AfterBuild& after) {
   RectTransform& page = Sheet("Widgets preview");
   Transform& p = page.transform();
   const float inner = kWidth - 2 * kMargin;
   Label(Element("Title", p, {kMargin, 24, inner, 60}), "<b>Interface widgets</b>", 46, kInk);
   Label(Element("Language", p, {kMargin, 24, inner, 60}), CurrentLanguageLine(), 28, kMuted, TextAnchor::MiddleRight);
 
-  // Buttons in their states, tinted as a button tints its picture.
+  // Buttons in each state, put there once the sheet is built (see the returned steps).
   {
     RectTransform& card = Card(p, "Buttons", {kMargin, 100, inner, 200});
-    struct State {
-      const char* name;
-      Color tint;
-    };
-    const State states[] = {{"normal", Color::white()},
-                            {"highlighted", Color(0.96f, 0.96f, 0.96f)},
-                            {"pressed", Color(0.78f, 0.78f, 0.78f)},
-                            {"disabled", Color(0.78f, 0.78f, 0.78f, 0.5f)}};
-    float x = 28;
-    for (const State& s : states) {
-      RectTransform& button = Element(std::string("Button ") + s.name, card.transform(), {x, 56, 220, 96});
-      Color c = kAccent;
-      Picture(button, "button_pill", Color(c.r * s.tint.r, c.g * s.tint.g, c.b * s.tint.b, s.tint.a),
-              Image::Type::Sliced);
-      Label(Stretch("Label", button.transform()), LangManager::GetInstance()->GetString("START"), 34, kInk,
+    using State = engine::Selectable::SelectionState;
+    const std::pair<const char*, State> states[] = {{"normal", State::Normal},
+                                                    {"highlighted", State::Highlighted},
+                                                    {"pressed", State::Pressed},
+                                                    {"selected", State::Selected},
+                                                    {"disabled", State::Disabled}};
+    float x = 24;
+    for (const auto& [name, state] : states) {
+      RectTransform& rt = Element(std::string("Button ") + name, card.transform(), {x, 56, 180, 96});
+      Image& picture = Picture(rt, "button_pill", kAccent, Image::Type::Sliced);
+      picture.raycastTarget = true;
+      auto& button = rt.gameObject().AddComponent<engine::Button>();
+      button.targetGraphic = &picture;
+      button.colors.fadeDuration = 0;
+      Label(Stretch("Label", rt.transform()), LangManager::GetInstance()->GetString("START"), 32, kInk,
             TextAnchor::MiddleCenter);
-      Label(Element("State", card.transform(), {x, 152, 220, 36}), s.name, 24, kMuted, TextAnchor::MiddleCenter);
-      x += 250;
+      Label(Element("State", card.transform(), {x, 152, 180, 36}), name, 24, kMuted, TextAnchor::MiddleCenter);
+      after.push_back([&button, state = state] { ShowState(button, state); });
+      x += 196;
     }
   }
 
@@ -264,22 +298,25 @@ void BuildWidgets() {
 
     RectTransform& scrollCard = Card(p, "Scroll view (masked)", {kMargin + w + 20, 670, w, 330});
     RectTransform& viewport = Element("Viewport", scrollCard.transform(), {24, 60, w - 48, 246});
-    Picture(viewport, "white", Color(0, 0, 0, 0.25f));
+    Picture(viewport, "white", Color(0, 0, 0, 0.25f)).raycastTarget = true;
     viewport.gameObject().AddComponent<engine::RectMask2D>();
-    // The content scrolled part way, so that rows are cut at both edges of the viewport.
-    RectTransform& content = Element("Content", viewport.transform(), {0, -40, w - 48, 8 * 72.0f});
+    RectTransform& content = Element("Content", viewport.transform(), {0, 0, w - 48, 8 * 64.0f + 8});
     auto& column = content.gameObject().AddComponent<engine::VerticalLayoutGroup>();
     column.spacing = 8;
-    column.padding = {8, 8, 8, 8};
+    column.padding = {8, 8, 8, 0};
     column.childControlWidth = column.childControlHeight = true;
     column.childForceExpandHeight = false;
     for (int i = 0; i < 8; ++i) {
       RectTransform& row = Element("Row " + std::to_string(i + 1), content.transform(), {0, 0, 100, 56});
-      auto& element = row.gameObject().AddComponent<engine::LayoutElement>();
-      element.preferredHeight = 56;
+      row.gameObject().AddComponent<engine::LayoutElement>().preferredHeight = 56;
       Picture(row, "row", i % 2 ? Color(0.3f, 0.36f, 0.48f) : Color(0.36f, 0.43f, 0.57f), Image::Type::Sliced);
       Label(Stretch("Label", row.transform(), 20, 0), "Row " + std::to_string(i + 1), 28, kInk);
     }
+    auto& scroll = viewport.gameObject().AddComponent<engine::ScrollRect>();
+    scroll.content = &content;
+    scroll.horizontal = false;
+    // Scrolled part way, so that rows are cut at both edges of the viewport.
+    after.push_back([&scroll] { scroll.setVerticalNormalizedPosition(0.83f); });
 
     RectTransform& gridCard = Card(p, "Grid", {kMargin + 2 * (w + 20), 670, w, 330});
     RectTransform& cells = Element("Cells", gridCard.transform(), {24, 60, w - 48, 246});
@@ -296,31 +333,80 @@ void BuildWidgets() {
     }
   }
 
-  // An input field with its caret, a toggle each way, and a model under an element.
+  // Input fields and toggles; two-layer buttons; a model under an element.
   {
-    const float w = (inner - 20) / 2;
-    RectTransform& inputCard = Card(p, "Input field and toggles", {kMargin, 1020, w, 250});
-    RectTransform& field = Element("Input", inputCard.transform(), {24, 62, w - 48, 80});
-    Picture(field, "row", Color(0.95f, 0.97f, 1), Image::Type::Sliced);
-    engine::Text& typed = Label(Stretch("Text", field.transform(), 20, 0), "Snowman", 32, Color(0.15f, 0.18f, 0.25f));
-    RectTransform& caret = Element("Caret", field.transform(), {20 + typed.preferredSize().x + 3, 18, 3, 44});
-    Picture(caret, "white", Color(0.15f, 0.18f, 0.25f));
+    const float w = (inner - 40) / 3;
+    RectTransform& inputCard = Card(p, "Input fields, toggles", {kMargin, 1020, w, 250});
+    // One field holding the focus, its caret after the text; one empty, showing its placeholder.
+    float fieldY = 54;
+    for (bool focused : {true, false}) {
+      RectTransform& field = Element(focused ? "Input focused" : "Input empty", inputCard.transform(),
+                                     {24, fieldY, w - 48, 60});
+      Image& box = Picture(field, "row", Color(0.95f, 0.97f, 1), Image::Type::Sliced);
+      box.raycastTarget = true;
+      engine::Text& typed = Label(Stretch("Text", field.transform(), 18, 0), "", 30, Color(0.15f, 0.18f, 0.25f));
+      engine::Text& hint = Label(Stretch("Placeholder", field.transform(), 18, 0),
+                                 LangManager::GetInstance()->GetString("PLAYERNAME"), 30, Color(0.55f, 0.6f, 0.68f));
+      auto& input = field.gameObject().AddComponent<engine::InputField>();
+      input.targetGraphic = &box;
+      input.textComponent = &typed;
+      input.placeholder = &hint;
+      input.characterLimit = 12;
+      input.caretBlinkRate = 0;  // the picture always shows the caret
+      input.caretWidth = 3;
+      if (focused) {
+        input.SetTextWithoutNotify("Snowman");
+        after.push_back([&input] { input.ActivateInputField(); });
+      }
+      fieldY += 68;
+    }
     float x = 24;
     for (bool on : {true, false}) {
-      RectTransform& box = Element(on ? "Toggle on" : "Toggle off", inputCard.transform(), {x, 164, 60, 60});
+      RectTransform& box = Element(on ? "Toggle on" : "Toggle off", inputCard.transform(), {x, 196, 44, 44});
       Picture(box, "card", on ? kAccent : Color(0.3f, 0.36f, 0.48f), Image::Type::Sliced);
-      if (on) Picture(Stretch("Check", box.transform(), 8), "icon_check", kInk);
-      Label(Element("Label", inputCard.transform(), {x + 72, 164, 150, 60}),
-            LangManager::GetInstance()->GetString("VIBRATION"), 28, kInk);
+      if (on) Picture(Stretch("Check", box.transform(), 6), "icon_check", kInk);
+      Label(Element("Label", inputCard.transform(), {x + 52, 196, 90, 44}), on ? "on" : "off", 26, kInk);
       x += (w - 48) / 2;
     }
 
-    RectTransform& modelCard = Card(p, "3D model under an element", {kMargin + w + 20, 1020, w, 250});
+    // The two-layer button at rest and held: the cap sinks onto its body.
+    RectTransform& layersCard = Card(p, "Two-layer button", {kMargin + w + 20, 1020, w, 250});
+    x = 24;
+    for (bool held : {false, true}) {
+      const float bw = (w - 64) / 2;
+      // Centred on its place, so that the cap's local position is its height above the body.
+      RectTransform& rt = Element(held ? "Layers held" : "Layers rest", layersCard.transform(),
+                                  {x + (bw - 120) / 2, 58, 120, 132});
+      rt.pivot = {0.5f, 0.5f};
+      rt.setAnchoredPosition({x + bw / 2, -58 - 66});
+      Image& base = Picture(Stretch("Base", rt.transform()), "button_round_base", Color::white(), Image::Type::Sliced);
+      base.raycastTarget = true;
+      RectTransform& capRect = Stretch("Cap", rt.transform());
+      Image& cap = Picture(capRect, "button_round_cap", Color::white(), Image::Type::Sliced);
+      RectTransform& face = Stretch("Face", capRect.transform());
+      face.setOffsetMin({24, 36});
+      face.setOffsetMax({-24, -16});
+      Picture(face, "icon_play", kInk);
+      auto& button = rt.gameObject().AddComponent<QelGUI::GUIBtnEffect>();
+      button.targetGraphic = &base;
+      button.Base = &base;
+      button.Cap = &cap;
+      button.Depth = 8;
+      button.colors.fadeDuration = 0;
+      button.SetColor(Color(0.98f, 0.62f, 0.2f));
+      cap.transform().setLocalPosition({0, button.Depth, 0});
+      Label(Element("State", layersCard.transform(), {x, 196, bw, 36}), held ? "held" : "rest", 24, kMuted,
+            TextAnchor::MiddleCenter);
+      if (held) after.push_back([&button] { ShowState(button, engine::Selectable::SelectionState::Pressed); });
+      x += bw + 16;
+    }
+
+    RectTransform& modelCard = Card(p, "3D model", {kMargin + 2 * (w + 20), 1020, w, 250});
     RectTransform& stage = Element("Model", modelCard.transform(), {24, 56, w - 48, 178});
     Picture(stage, "row", Color(0.22f, 0.28f, 0.38f), Image::Type::Sliced);
     auto& view = stage.gameObject().AddComponent<engine::UiModelView>();
     view.SetTarget(&PreviewFigure());
-    view.pixelsPerUnit = 130;
+    view.pixelsPerUnit = 120;
     view.rotation = engine::Quaternion::Euler(12, -28, 0);
   }
 
@@ -398,9 +484,15 @@ bool BuildUiPreview(engine::Scene& scene, std::string_view name) {
   scene.BeginBuild();
   RegisterLocalization();
   InstallText();
-  if (name == "widgets") BuildWidgets();
+  // The pointer works on the sheets: buttons light up, the scroll view drags, fields take text.
+  auto& events = GameObject::Create("EventSystem");
+  events.AddComponent<engine::EventSystem>();
+  events.AddComponent<engine::StandaloneInputModule>();
+  AfterBuild after;
+  if (name == "widgets") BuildWidgets(after);
   if (name == "languages") BuildLanguages();
   scene.EndBuild();
+  for (auto& step : after) step();
   return true;
 }
 

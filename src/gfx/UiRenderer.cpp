@@ -131,7 +131,6 @@ struct UiRenderer::Impl {
                      pixels.data());
         for (GLenum c : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
           glTexParameteri(GL_TEXTURE_2D, c, GL_RED);
-        // Glyph pages grow a few glyphs at a time and are drawn near their own size: no mipmaps.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RED, GL_UNSIGNED_BYTE,
@@ -148,13 +147,14 @@ struct UiRenderer::Impl {
       if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      premultiplied.data());
-        // Sprite atlases are made for the reference resolution and mostly drawn smaller.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // No mipmaps: a sliced sprite squeezes its middle pieces and not its corners, and mip
+        // levels picked per piece would blur the pieces apart at their seams (and pull in the
+        // atlas's neighbouring sprites). The interface is drawn at half size or more.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
                         premultiplied.data());
       }
-      glGenerateMipmap(GL_TEXTURE_2D);
     }
     if (fresh) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
