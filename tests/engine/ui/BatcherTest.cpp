@@ -175,4 +175,31 @@ TEST_F(BatcherTest, CanvasesDrawBySortOrderAndANestedOneCanSortItself) {
   EXPECT_EQ(reordered.commands[0].texture, text().page());
 }
 
+TEST_F(BatcherTest, ANestedCanvasDrawsInItsPlaceWithoutReorderingAcrossItsEdges) {
+  // The label under the nested canvas overlaps nothing; still, the picture after the nested
+  // canvas may not join the picture before it, and the label keeps its place between them.
+  Picture("Before", {-300, 0}, {64, 64});
+  engine::GameObject& inner = engine::GameObject::Create("Inner", &canvas().transform());
+  inner.AddComponent<engine::RectTransform>();
+  inner.AddComponent<engine::Canvas>();
+  Label("Caption", {0, 500}, "Inner", &inner.transform());
+  Picture("After", {300, 0}, {64, 64});
+  const UiMesh& mesh = Collect();
+  ASSERT_EQ(mesh.commands.size(), 3u);
+  EXPECT_EQ(mesh.commands[0].texture, atlas_.get());
+  EXPECT_EQ(mesh.commands[1].texture, text().page());
+  EXPECT_EQ(mesh.commands[2].texture, atlas_.get());
+}
+
+TEST_F(BatcherTest, RootCanvasesOfOneSortOrderDrawInHierarchyOrder) {
+  engine::GameObject& second = engine::GameObject::Create("Second");
+  second.AddComponent<engine::Canvas>();
+  Label("Caption", {}, "2", &second.transform());
+  Picture("Icon", {}, {64, 64});  // under the first canvas, made later
+  const UiMesh& mesh = Collect();
+  ASSERT_EQ(mesh.commands.size(), 2u);
+  EXPECT_EQ(mesh.commands[0].texture, atlas_.get());
+  EXPECT_EQ(mesh.commands[1].texture, text().page());
+}
+
 }  // namespace
