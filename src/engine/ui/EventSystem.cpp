@@ -254,6 +254,8 @@ void StandaloneInputModule::Process() {
       data.pointerCurrentRaycast = TopmostAt(touch.position);
       const bool pressed = touch.phase == TouchPhase::Began;
       const bool released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+      // A touch the platform took away (a call, a system gesture) is let go without a click.
+      if (touch.phase == TouchPhase::Canceled) data.eligibleForClick = false;
       ProcessPress(data, pressed, released);
       if (!released) {
         ProcessMove(data);

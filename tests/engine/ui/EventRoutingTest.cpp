@@ -168,6 +168,14 @@ TEST_F(EventRoutingTest, FingersArePointersOfTheirOwn) {
   Frames();
   EXPECT_EQ(log_, (Lines{"Left enter", "Left down", "Right enter", "Right down", "Right up", "Right click", "Right exit",
                          "Left exit", "Left up"}));
+
+  // A touch the platform cancels lets go without a click.
+  log_.clear();
+  Input::Queue(InputEvent::TouchDown(3, {300, 960}));
+  Frames();
+  Input::Queue(InputEvent::TouchCancel(3));
+  Frames();
+  EXPECT_EQ(log_, (Lines{"Left enter", "Left down", "Left up", "Left exit"}));
 }
 
 TEST_F(EventRoutingTest, AButtonTintsByStateAndClicksOnlyWhileInteractable) {
