@@ -113,18 +113,23 @@ HoldBigBallActor& BuildFighter(GameObject& root) {
   root.setTag("Player");
   // Knock-back is an acceleration for one step: (size + 1) * 750 gives a size-1 ball's victim
   // 30 units/s sideways and 21 up, which undamped would throw it 22 units high and far out of
-  // the arena. Drag 3 (velocity / (1 + 3 * 0.02) per step) turns that into a hop of about 4.7
-  // units high that carries about 9 units in some 2.5 s: the first ball (0.6) shoves a rival
-  // about 8 units, a ball of size 2 or more throws it off the field from the middle, and the
-  // victim is in the air long enough to read as knocked away. Less drag sends every hit off the
-  // field; more makes the landing a slow float (the fall speed is capped at g / drag, 3.3 here,
-  // so a fighter over the edge is seen dropping into the dead area). Mass does not change the
-  // knock-back; 1 against the ball's 0.2 keeps contact shoves small.
+  // the arena. Drag decides how far a hit carries: the sideways speed dies away at its rate, so
+  // a throw ends near (size + 1) * 15 / drag units away and grows with the ball, the first ball
+  // (0.6) shoving a rival some 8 units and a ball of size 2 or more clearing the field from the
+  // middle. Gravity decides how long the hop lasts. With the world's gravity alone the hop is
+  // 2.5 s and a fighter over the edge sinks at g / drag, about 3 units/s, so it is out seconds
+  // after the blow. Three times the world's pull (ExtraGravity) and drag 2.8 keep the distances
+  // of drag 3 within a few percent while a size-1 hit lands in about 1 s, and a fighter that goes
+  // over the edge is in the dead area within about a second and a half of the blow. Mass does
+  // not change the knock-back; 1 against the ball's 0.2 keeps contact shoves small.
   auto& body = root.AddComponent<engine::Rigidbody>();
   body.mass = kFighterMass;
   body.drag = kFighterDrag;
   // Steering sets the heading each step; a body free to tip would roll over on every hit.
   body.constraints = engine::RigidbodyConstraints::FreezeRotation;
+  auto& weight = root.AddComponent<ExtraGravity>();
+  weight.body = &body;
+  weight.acceleration = kFighterExtraGravity;
 
   // Solid body: feet at the root so the ground probe (0.1 up, 0.2 down) finds the field while
   // standing; no bounce so a landing stays landed.
@@ -155,6 +160,12 @@ HoldBigBallActor& BuildFighter(GameObject& root) {
   fighter.RotateSensitivity = kRotateSensitivity;
   fighter.DefScale = 1;
   return fighter;
+}
+
+void ExtraGravity::FixedUpdate() {
+  if (!body) body = GetComponent<engine::Rigidbody>();
+  // A kinematic body ignores forces anyway; a carried (rescued) fighter is kinematic.
+  if (body && body->useGravity) body->AddForce({0, -acceleration, 0}, engine::ForceMode::Acceleration);
 }
 
 engine::Prefab FighterTemplate(std::function<void(GameObject& root)> addInput) {

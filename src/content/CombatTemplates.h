@@ -2,10 +2,13 @@
 
 #include <functional>
 
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 
 namespace engine {
 class GameObject;
+class Rigidbody;
 class Transform;
 }  // namespace engine
 
@@ -41,11 +44,24 @@ AnimationRescue& BuildRescueClaw(HoldBigBallActor& fighter);
 // preload when the scene has no match manager to ask.
 BasePoolMan& BuildPools(engine::Transform* mainCamera, int enemyNum);
 
+// A steady extra pull downward on a body, on top of the world's gravity, each physics step.
+// Fighters carry it so that a knocked-back fighter comes down quickly (see BuildFighter).
+class ExtraGravity : public engine::Component {
+ public:
+  engine::Ref<engine::Rigidbody> body;  // found on the same object when not set
+  float acceleration = 0;               // units/s², downward
+
+ protected:
+  void FixedUpdate() override;
+};
+
 // Physics parameters, shared with tests and benchmarks that build their own scenes.
 namespace combat_physics {
 // Fighter.
 inline constexpr float kFighterMass = 1.0f;
-inline constexpr float kFighterDrag = 3.0f;
+inline constexpr float kFighterDrag = 2.8f;
+// With the world's 9.81, a fighter falls at about 30 units/s².
+inline constexpr float kFighterExtraGravity = 20.0f;
 inline constexpr float kFighterRadius = 0.35f;
 inline constexpr float kFighterHeight = 1.2f;
 inline constexpr float kFighterFriction = 0.6f;

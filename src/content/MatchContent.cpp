@@ -17,12 +17,14 @@ namespace {
 
 using engine::GameObject;
 
-// A trigger well below every field, far wider than any field: whoever falls off meets it long
-// before the sea, even after a knock-back by a giant's ball has thrown them hundreds of units.
+// A trigger just below the fields, far wider than any field: whoever falls off meets it as soon
+// as it has dropped out of sight under the rim (the parts are 1 thick and a fighter 1.2 tall), so
+// the fall is over while the blow is still fresh; it reaches even a fighter that a giant's ball
+// has thrown hundreds of units.
 void BuildDeadArea() {
   GameObject& area = GameObject::Create("DeadArea");
   area.setTag("DeadArea");
-  area.transform().setPosition({0, -12, 0});
+  area.transform().setPosition({0, kDeadAreaTop - 3, 0});
   auto& box = area.AddComponent<engine::BoxCollider>();
   box.isTrigger = true;
   box.size = {5000, 6, 5000};

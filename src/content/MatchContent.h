@@ -6,6 +6,9 @@ class Transform;
 
 namespace content {
 
+// The top of the dead area below the fields (their walkable top is at y = 0).
+inline constexpr float kDeadAreaTop = -2.5f;
+
 struct MatchContentOptions {
   int rivals = 9;
   bool breakField = true;

@@ -58,7 +58,8 @@ TEST_F(RescueAndKillTest, OneExtraLifeIsARescueByTheClawAndTheSecondFallIsDeath)
   // Carried to (0, 4, 0) over 2 s after 0.3 s, then let go (and it drops from there).
   f.input->Direction({0, 0, 0});
   Seconds(2.2);
-  ExpectNear(f.transform().position(), {0, 4, 0}, 0.05f);
+  // Let go a few hundredths of a second ago: it has begun to drop under its weight.
+  ExpectNear(f.transform().position(), {0, 4, 0}, 0.15f);
   EXPECT_FALSE(f.isRescued);
   EXPECT_FALSE(f.rigid->isKinematic);
   EXPECT_FALSE(claw.playerConstraint->constraintActive);
