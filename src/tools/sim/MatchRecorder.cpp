@@ -88,16 +88,35 @@ void MatchRecorder::BeginMatch() {
       if (fields->stages[i] == fields->currentField) stage_ = static_cast<int>(i);
     }
   }
+  figures_.BeginMatch(stage_);
 }
 
 void MatchRecorder::BeginPlay() {
   playing_ = true;
   playStart_ = engine::Time::time();
+  HoltPlayManager* match = HoltPlayManager::Instance();
+  if (HoldBigBallActor* player = match->Player(); player && !watchingPlayer_) {
+    watchingPlayer_ = true;
+    WatchHits(*player);
+  }
+  // Rivals are made anew for every match.
+  for (auto& rival : match->ActiveEnemies) {
+    if (rival) WatchHits(*rival);
+  }
+}
+
+void MatchRecorder::WatchHits(HoldBigBallActor& fighter) {
+  HoldBigBallActor* self = &fighter;
+  fighter.OnJumping.Subscribe(*this, [this, self](engine::Vector3) {
+    if (inMatch_ && !Decided()) figures_.Hit(self, engine::Time::time());
+  });
 }
 
 void MatchRecorder::OnEliminated(HoldBigBallActor& fighter) {
   if (!inMatch_ || Decided()) return;
   fallen_.push_back(PlaceOf(fighter, &fighter == HoltPlayManager::Instance()->Player()));
+  // Raised after the fall was credited, so a present last hitter means a kill.
+  figures_.Eliminated(&fighter, engine::Time::time(), fighter.lastBlowPlayer.get() != nullptr);
 }
 
 void MatchRecorder::OnWinner(HoldBigBallActor& fighter) {
@@ -127,6 +146,7 @@ void MatchRecorder::EndMatch() {
   if (!inMatch_) return;
   inMatch_ = false;
   if (timedOut_) ++timeouts_;
+  figures_.EndMatch();
   // Kill counts as they stand at the end: a fighter may have scored after it was placed.
   std::vector<Place> places = standing_;
   for (auto it = fallen_.rbegin(); it != fallen_.rend(); ++it) places.push_back(*it);
@@ -183,6 +203,23 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds) co
     line["simulatedSeconds"] = std::round(simulatedSeconds * 100) / 100;
     line["wallSeconds"] = std::round(wallSeconds * 1000) / 1000;
     line["speed"] = std::round(ratio * 10) / 10;
+    auto figures = [](const MatchFigures::Stage& s) {
+      nlohmann::ordered_json f;
+      if (s.stage >= 0) f["stage"] = s.stage;
+      f["matches"] = s.matches;
+      f["killsPerMatch"] = std::round(s.KillsPerMatch() * 100) / 100;
+      f["eliminations"] = s.eliminations;
+      f["withoutHit"] = s.withoutHit;
+      f["withoutHitShare"] = std::round(s.WithoutHitShare() * 1000) / 1000;
+      f["fallSeconds"] = {{"count", s.fallSeconds.count},
+                          {"p10", std::round(s.fallSeconds.p10 * 100) / 100},
+                          {"median", std::round(s.fallSeconds.median * 100) / 100},
+                          {"p90", std::round(s.fallSeconds.p90 * 100) / 100}};
+      return f;
+    };
+    line["all"] = figures(figures_.Whole());
+    auto& stages = line["stages"] = nlohmann::ordered_json::array();
+    for (const MatchFigures::Stage& s : figures_.Stages()) stages.push_back(figures(s));
     std::printf("%s\n", line.dump().c_str());
   } else {
     std::printf("summary  matches %d  timeouts %d  exp %d  rank %d  first places %d  simulated %.2f s  wall %.3f s  "
@@ -192,6 +229,19 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds) co
     std::string keys;
     for (const std::string& key : AllAchieved()) keys += (keys.empty() ? "" : " ") + key;
     std::printf("achievements  %s\n", keys.empty() ? "none" : keys.c_str());
+    // Fall time: seconds from a fighter's last hit to its elimination, over the eliminations
+    // that had a hit.
+    auto print = [](const char* label, const MatchFigures::Stage& s) {
+      std::printf("%-8s matches %d  kills per match %.2f  eliminations %d  without a hit %d (%.1f%%)  "
+                  "fall after hit p10 %.2f s  median %.2f s  p90 %.2f s\n",
+                  label, s.matches, s.KillsPerMatch(), s.eliminations, s.withoutHit, 100 * s.WithoutHitShare(),
+                  s.fallSeconds.p10, s.fallSeconds.median, s.fallSeconds.p90);
+    };
+    for (const MatchFigures::Stage& s : figures_.Stages()) {
+      const std::string label = "stage " + std::to_string(s.stage);
+      print(label.c_str(), s);
+    }
+    print("all", figures_.Whole());
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "tools/sim/MatchFigures.h"
 #include "tools/sim/SimOptions.h"
 
 class HoldBigBallActor;
@@ -36,6 +37,7 @@ class MatchRecorder : public engine::Component {
   };
   void BeginMatch();
   void BeginPlay();
+  void WatchHits(HoldBigBallActor& fighter);
   void OnEliminated(HoldBigBallActor& fighter);
   void OnWinner(HoldBigBallActor& fighter);
   bool Decided() const { return decided_ || timedOut_; }
@@ -58,6 +60,8 @@ class MatchRecorder : public engine::Component {
   std::vector<Place> standing_;  // the winner, or those left at a timeout
   // Achieved since the last match line (the first line also carries those of the start-up).
   std::vector<std::string> achieved_;
+  MatchFigures figures_;
+  bool watchingPlayer_ = false;  // the player's fighter lives for the whole run
 };
 
 }  // namespace sim
