@@ -32,7 +32,8 @@ struct UiRaycastHit {
 
 // The graphics that catch the pointer at `screenPoint` (pixels), topmost first: canvases by
 // draw order, masks clipping, groups that do not block raycasts passed through. Uses the layout
-// of the last UpdateUiLayout / CollectUi.
+// of the last UpdateUiLayout / CollectUi, unless elements came or went since (then it lays out
+// first).
 std::vector<UiRaycastHit> RaycastUi(Scene& scene, Vector2 screenPoint);
 
 }  // namespace engine

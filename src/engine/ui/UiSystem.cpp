@@ -695,6 +695,13 @@ void UiSystem::Collect(UiMesh& out) {
 }
 
 std::vector<UiRaycastHit> UiSystem::Raycast(Vector2 screenPoint) {
+  // Elements that went since the last layout must not be looked at: lay out again first.
+  for (const Entry& e : canvases_) {
+    if (e.tree && e.tree->structureVersion != structureVersion_) {
+      UpdateLayout();
+      break;
+    }
+  }
   std::vector<UiRaycastHit> hits;
   std::vector<GroupRef> order = DrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) it->tree->Raycast(it->group, screenPoint, hits);
