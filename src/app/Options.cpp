@@ -30,6 +30,7 @@ const char* Usage() {
          "                    as a phone's cut-outs: the screens keep clear of them\n"
          "  --ui-preview NAME show an interface sheet instead of the game: widgets, languages\n"
          "  --lang CODE       the device language: en, zh, ja, ko, es, fr, ru, de, it, pt\n"
+         "  --ads MODE        how the stand-in ad network answers: fill (default), nofill, fail, slow\n"
          "  --help            show this help\n"
          "  --version         show the version\n";
 }
@@ -129,6 +130,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string known;
         for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
         result.error = "--ui-preview shows " + known + "; not '" + o.uiPreview + "'";
+        break;
+      }
+    } else if (arg == "--ads") {
+      std::string mode;
+      if (!value(mode)) break;
+      if (!engine::AdsSdk::ParseBehaviour(mode, o.ads)) {
+        result.error = "--ads needs one of fill, nofill, fail, slow; not '" + mode + "'";
         break;
       }
     } else if (arg == "--lang") {

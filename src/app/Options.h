@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AdsSdk.h"
 #include "engine/platform/Screen.h"
 
 namespace app {
@@ -34,6 +35,7 @@ struct Options {
   std::optional<SafeAreaCut> safeArea;
   std::string uiPreview;  // an interface sheet shown instead of the game
   std::string language;   // the device language, one of LangManager's codes; empty: the system's
+  engine::AdsBehaviour ads = engine::AdsBehaviour::Fill;  // how the stand-in ad network answers
   bool help = false;
   bool version = false;
 };

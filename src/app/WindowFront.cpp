@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/UiBatcher.h"
 #include "gfx/DrawList.h"
 #include "gfx/Renderer.h"
@@ -93,6 +96,19 @@ KeyCode MapKey(SDL_Keycode key) {
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_RETURN: return KeyCode::Return;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_w: return KeyCode::W;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_d: return KeyCode::D;
     default: return KeyCode::None;
   }
 }
@@ -107,6 +123,37 @@ int MouseButton(Uint8 button) {
 }
 
 int FingerId(SDL_FingerID id) { return static_cast<int>(id & 0x7fffffff); }
+
+KeyCode MapControllerButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::GamepadA;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::Return;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UpArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DownArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::LeftArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+  }
+}
+
+// The left stick as the game's steering: y up, the dead zone taken off and the rest rescaled,
+// so that a stick at rest steers nowhere and one pushed to its edge steers at full length.
+void ReportStick(SDL_GameController* controller) {
+  if (!controller) return;
+  constexpr float kDeadZone = 0.22f;
+  const float x = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+  const float y = -SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+  const float length = std::sqrt(x * x + y * y);
+  if (length < kDeadZone) {
+    Input::SetStick({});
+    return;
+  }
+  const float scaled = std::min(1.0f, (length - kDeadZone) / (1 - kDeadZone));
+  Input::SetStick({x / length * scaled, y / length * scaled});
+}
 
 void PumpEvents(const Layout& l, ControllerRumble& rumble) {
   SDL_Event e;
@@ -138,6 +185,25 @@ void PumpEvents(const Layout& l, ControllerRumble& rumble) {
         Input::Queue(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
         break;
       }
+      case SDL_TEXTINPUT:
+        Input::Queue(InputEvent::TextInput(e.text.text));
+        break;
+      case SDL_TEXTEDITING:
+        Input::Queue(InputEvent::TextComposition(e.edit.text));
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        KeyCode key = MapControllerButton(e.cbutton.button);
+        if (key != KeyCode::None)
+          Input::Queue(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION:
+        ReportStick(SDL_GameControllerFromInstanceID(e.caxis.which));
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        Input::SetStick({});
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int button = MouseButton(e.button.button);
@@ -233,6 +299,8 @@ int RunWindow(const Options& options) {
   ReportScreen(layout, options);
   // Input first among the scene's systems: everything the frame does sees this frame's input.
   engine::Input::Install(scene);
+  // The store page opens in the desktop's browser.
+  engine::UrlOpener::SetHandler([](const std::string& address) { SDL_OpenURL(address.c_str()); });
   if (options.uiPreview.empty()) {
     content::BuildGameScene(scene, {options.seed});
     if (options.autoplay) debug::StartAutoplay();

@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Version.h"
 #include "engine/platform/DataPath.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty()) engine::DataPath::SetDirectory(options.dataDir);
   if (!options.language.empty()) engine::DeviceLanguage::Set(options.language);
+  engine::AdsSdk::SetBehaviour(options.ads);
   if (options.verbose) {
     PrintLogLines();
     PrintStateStarts();

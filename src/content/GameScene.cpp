@@ -9,6 +9,7 @@
 #include "content/PlayerContent.h"
 #include "content/ScreenKitContent.h"
 #include "content/SkinContent.h"
+#include "content/screens/Screens.h"
 #include "content/TextContent.h"
 #include "content/TimeOfDayContent.h"
 #include "debug/FlowDriver.h"
@@ -90,7 +91,13 @@ void SkinsAndAchievements(SceneBuildContext&) {
   engine::GameObject::Create("GameAchieveMan").AddComponent<GameAchieveMan>();
 }
 
-// Until the screens exist, their buttons are pressed for the player after the start.
+// The screens before a match (title, settings, matching, countdown) and the ads on screen.
+void Screens(SceneBuildContext&) {
+  HoltPlayManager* match = HoltPlayManager::Instance();
+  BuildScreens(match ? match->Player() : nullptr);
+}
+
+// Until the screens after a match exist, their buttons are pressed for the player.
 void FlowDriver(SceneBuildContext&) {
   engine::GameObject::Create("FlowDriver").AddComponent<debug::FlowDriver>().pressStart = false;
 }
@@ -109,6 +116,7 @@ constexpr SceneBuildStep kSceneBuildSteps[] = {
     {"match", Match},
     {"player control and play camera", PlayerControlAndPlayCamera},
     {"skins and achievements", SkinsAndAchievements},
+    {"screens", Screens},
     {"flow driver", FlowDriver},
 };
 

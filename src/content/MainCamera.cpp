@@ -1,9 +1,7 @@
 #include "content/MainCamera.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "match/GameStateController.h"
 
 namespace content {
 
@@ -15,13 +13,6 @@ void BuildMainCamera() {
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   camera.fieldOfView = 60;
   camera.backgroundColor = engine::Color::FromBytes(150, 196, 232);
-  cameraObject.AddComponent<TitleStartPlaceholder>();
-}
-
-void TitleStartPlaceholder::Update() {
-  if (!GameStateController::NowStateIs(GameStateController::Title)) return;
-  if (engine::Input::GetPointerDown() || engine::Input::GetKeyDown(engine::KeyCode::Space))
-    GameStateController::ShiftTo(GameStateController::Matching);
 }
 
 }  // namespace content

@@ -1,30 +1,88 @@
 #include "debug/FlowDriver.h"
 
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/platform/AdsSdk.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Selectable.h"
+#include "gui/ScreenNavigator.h"
 #include "match/GameStateController.h"
 
 namespace debug {
 
 using GSC = GameStateController;
 
+namespace {
+constexpr const char* kStartButton = "Start Button";
+constexpr const char* kAdCloseButton = "Ad Close Button";
+}  // namespace
+
+bool FlowDriver::PressButton(engine::Selectable& button) {
+  if (!ScreenNavigator::IsPressable(button)) return false;
+  const engine::Vector2 at = ScreenNavigator::ScreenCentre(button);
+  engine::Input::Queue(engine::InputEvent::MouseMove(at));
+  engine::Input::Queue(engine::InputEvent::MouseDown(at));
+  engine::Input::Queue(engine::InputEvent::MouseUp(at));
+  return true;
+}
+
+bool FlowDriver::PressButtonNamed(std::string_view name) {
+  engine::Selectable* button = ScreenNavigator::FindButton(name);
+  return button && PressButton(*button);
+}
+
+bool FlowDriver::PressDefaultButton() {
+  engine::Selectable* button = ScreenNavigator::CurrentDefault();
+  return button && PressButton(*button);
+}
+
+engine::Routine FlowDriver::PressWhenShown(std::string name, std::function<bool()> stillWanted) {
+  while (!stillWanted || stillWanted()) {
+    // A press takes two frames to land; the input still queued is the last press.
+    if (engine::Input::PendingCount() == 0 && PressButtonNamed(name)) co_return;
+    co_await engine::Wait::NextFrame();
+  }
+}
+
 void FlowDriver::Start() {
+  GSC::Title.OnStart().Subscribe(*this, [this] {
+    if (!pressStart || (WantsAnotherMatch && !WantsAnotherMatch())) return;
+    StartCoroutine(PressStart());
+  });
+  // The screens after a match have no buttons yet: their shifts are requested for them.
   struct Step {
     GSC::State* from;
     float FlowDriver::*seconds;
     GSC::State* to;
   };
   const Step steps[] = {
-      {&GSC::Title, &FlowDriver::titleSeconds, &GSC::Matching},
-      {&GSC::Matching, &FlowDriver::matchingSeconds, &GSC::CountDown},
-      {&GSC::CountDown, &FlowDriver::countdownSeconds, &GSC::Game},
       {&GSC::Success, &FlowDriver::victorySeconds, &GSC::Result},
       {&GSC::Result, &FlowDriver::resultSeconds, &GSC::Back},
   };
   for (const Step& step : steps) {
     step.from->OnStart().Subscribe(*this, [this, step] {
-      if (step.from == &GSC::Title && (!pressStart || (WantsAnotherMatch && !WantsAnotherMatch()))) return;
       const bool waitsForResult = step.from == &GSC::Result;
       StartCoroutine(Press(*step.from, this->*step.seconds, *step.to, waitsForResult ? ResultDone : nullptr));
     });
+  }
+}
+
+void FlowDriver::Update() {
+  if (!pressStart) return;
+  // An ad on screen is closed as soon as it lets itself be closed: a video once it has paid.
+  const auto shown = engine::AdsSdk::FullScreenAdOnScreen();
+  if (!shown || engine::Input::PendingCount() > 0) return;
+  if (*shown == engine::AdFormat::Rewarded && !engine::AdsSdk::ShownAdRewardGranted()) return;
+  PressButtonNamed(kAdCloseButton);
+}
+
+engine::Routine FlowDriver::PressStart() {
+  co_await engine::Wait::Seconds(titleSeconds);
+  // Pressed again should a press go astray (a screen opening over the title meanwhile).
+  while (GSC::NowStateIs(GSC::Title)) {
+    if (engine::Input::PendingCount() == 0) PressButtonNamed(kStartButton);
+    co_await engine::Wait::Frames(3);
   }
 }
 

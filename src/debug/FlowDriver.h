@@ -1,22 +1,27 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "match/GameStateController.h"
 
+namespace engine {
+class Selectable;
+}
+
 namespace debug {
 
-// Requests the shifts that the screens request in the real flow (start button, matching
-// screen, countdown, victory overlay, continue button), after delays like theirs. Used by the
-// simulator and the window's autoplay until the screens exist.
+// Plays the screens for the simulator and the window's autoplay the way a person would: it
+// presses their real buttons with pointer input at the button's place (a press and a release
+// there), so the event system, the buttons and the screens run as in play. It presses the
+// title's start button, closes ads once they can be closed, and requests the shifts of the
+// screens that have no button yet.
 class FlowDriver : public engine::Component {
  public:
   // Presses the title's start button too (autoplay); otherwise the player starts each match.
   bool pressStart = true;
   float titleSeconds = 0.5f;
-  float matchingSeconds = 1.3f;
-  float countdownSeconds = 2.0f;
   float victorySeconds = 3.0f;
   float resultSeconds = 1.0f;
   // Asked at each title whether another match should start; no answer means yes.
@@ -24,12 +29,25 @@ class FlowDriver : public engine::Component {
   // The result screen's continue button waits for this as well, when given.
   std::function<bool()> ResultDone;
 
+  // A press and release of the pointer at the button's centre, taking effect over the next two
+  // frames. False when the button is not shown and pressable.
+  static bool PressButton(engine::Selectable& button);
+  // The same for the shown, pressable button of this object name, or for the default button of
+  // the topmost screen that has one.
+  static bool PressButtonNamed(std::string_view name);
+  static bool PressDefaultButton();
+  // A routine (for StartCoroutine) that waits until the named button can be pressed, then
+  // presses it; it gives up once `stillWanted` says no.
+  static engine::Routine PressWhenShown(std::string name, std::function<bool()> stillWanted);
+
  protected:
   void Start() override;
+  void Update() override;
 
  private:
   engine::Routine Press(GameStateController::State& from, float seconds, GameStateController::State& to,
                         std::function<bool()> ready);
+  engine::Routine PressStart();
 };
 
 }  // namespace debug

@@ -8,6 +8,7 @@
 void BaseShootActor::Start() {
   player = GetComponent<HoldBigBallActor>();
   GameStateController::Game.OnUpdate().Subscribe(*this, [this] {
-    if (engine::Input::GetPointerUp() && player) player->Shoot();
+    // A lifted finger, or Space / the controller's A for those who steer with keys or a stick.
+    if ((engine::Input::GetPointerUp() || engine::Input::GetLaunchDown()) && player) player->Shoot();
   });
 }

@@ -6,6 +6,16 @@ using engine::Input;
 using engine::Vector3;
 
 void NewbieSwipeCtrl::Update() {
+  const engine::Vector2 steer = Input::steering();
+  if (steer.sqrMagnitude() > 0) {
+    steeredByKeys_ = true;
+    Direction(Vector3{steer.x, 0, steer.y});
+    return;
+  }
+  if (steeredByKeys_) {
+    steeredByKeys_ = false;
+    Direction(Vector3{});
+  }
   const engine::Vector2 pointer = Input::pointerPosition();
   const Vector3 at{pointer.x, pointer.y, 0};
   if (Input::GetPointerDown()) currentPos = prevPos = at;

@@ -46,6 +46,10 @@ struct PendingLoad {
 struct Sdk {
   bool automatic = true;
   double delay = AdsSdk::DefaultAutomaticDelay;
+  AdsBehaviour behaviour = AdsBehaviour::Fill;
+  bool viewer = false;
+  double onScreenSeconds = 0;
+  bool rewardGranted = false;
   bool pauseWhileFullScreen = false;
   bool initialized = false;
   std::vector<std::function<void()>> initCompletions;
@@ -129,15 +133,24 @@ void CompleteInitialization() {
     if (done) done();
 }
 
-// Ends the ad on screen; `finished` grants a video's reward first.
+// The video on screen has been watched long enough.
+void GrantReward() {
+  Sdk& s = S();
+  if (!s.anyOnScreen || s.rewardGranted) return;
+  s.rewardGranted = true;
+  std::shared_ptr<AdUnitState> unit = s.onScreen.lock();
+  if (unit && !unit->destroyed && unit->format == AdFormat::Rewarded) unit->onReward.Invoke(AdReward{"Reward", 1});
+}
+
+// Ends the ad on screen; `finished` grants a video's reward first, unless it was granted.
 bool EndShownAd(bool finished) {
   Sdk& s = S();
   if (!s.anyOnScreen) return false;
+  if (finished) GrantReward();
   s.anyOnScreen = false;
   std::shared_ptr<AdUnitState> unit = s.onScreen.lock();  // alive while its listeners run
   s.onScreen.reset();
   if (!unit || unit->destroyed) return true;
-  if (finished && unit->format == AdFormat::Rewarded) unit->onReward.Invoke(AdReward{"Reward", 1});
   if (unit->format == AdFormat::AppOpen) unit->onDismissed.Invoke();
   return true;
 }
@@ -167,9 +180,22 @@ class AdsSdkPump : public SceneSystem {
     }
     for (auto& load : due) {
       const bool reachable = Network::IsReachable();
-      Answer(std::move(load), reachable, reachable ? std::string{} : "No network connection.");
+      if (!reachable) {
+        Answer(std::move(load), false, "No network connection.");
+      } else if (s.behaviour == AdsBehaviour::NoFill) {
+        Answer(std::move(load), false, "No fill.");
+      } else {
+        Answer(std::move(load), true, {});
+      }
     }
-    if (s.anyOnScreen && (s.onScreenRemaining -= dt) <= 0) EndShownAd(true);
+    if (s.anyOnScreen) {
+      s.onScreenSeconds += dt;
+      if (!s.viewer) {
+        if ((s.onScreenRemaining -= dt) <= 0) EndShownAd(true);
+      } else if (s.onScreenFormat == AdFormat::Rewarded && s.onScreenSeconds >= AdsSdk::RewardedSeconds) {
+        GrantReward();
+      }
+    }
   }
 };
 
@@ -190,7 +216,8 @@ void RequestLoad(AdFormat format, std::weak_ptr<AdUnitState> unit, AppOpenAd::Lo
                  std::string unitId) {
   Sdk& s = Use();
   ++s.loadRequests[Index(format)];
-  s.loads.push_back(PendingLoad{format, std::move(unit), std::move(completion), std::move(unitId), s.delay});
+  const double delay = s.behaviour == AdsBehaviour::Slow ? std::max(s.delay, AdsSdk::SlowDelay) : s.delay;
+  s.loads.push_back(PendingLoad{format, std::move(unit), std::move(completion), std::move(unitId), delay});
 }
 
 std::shared_ptr<AdUnitState> NewUnit(AdFormat format, std::string unitId) {
@@ -206,6 +233,10 @@ bool PutOnScreen(const std::shared_ptr<AdUnitState>& unit) {
   if (unit->destroyed || !unit->loaded || unit->shown || s.anyOnScreen) return false;
   unit->loaded = false;
   unit->shown = true;
+  // A failing network gives up while it opens the ad: used up, never on screen.
+  if (s.automatic && s.behaviour == AdsBehaviour::Fail && unit->format != AdFormat::AppOpen) return false;
+  s.onScreenSeconds = 0;
+  s.rewardGranted = false;
   s.anyOnScreen = true;
   s.onScreen = unit;
   s.onScreenFormat = unit->format;
@@ -281,6 +312,8 @@ void AppOpenAd::Show() {
   std::shared_ptr<AdUnitState> unit = state_;  // a listener may drop this handle
   Sdk& s = Use();
   if (unit->destroyed) return;
+  if (s.automatic && s.behaviour == AdsBehaviour::Fail && !s.failNextPresentation)
+    s.failNextPresentation = "The ad could not be presented.";
   if (s.failNextPresentation || unit->shown || s.anyOnScreen) {
     std::string message = s.failNextPresentation ? *s.failNextPresentation
                           : unit->shown         ? "The ad has already been shown."
@@ -332,6 +365,30 @@ void AdsSdk::RunOnMainThread(std::function<void()> action) {
 void AdsSdk::SetAutomatic(bool automatic) { Use().automatic = automatic; }
 bool AdsSdk::IsAutomatic() { return S().automatic; }
 void AdsSdk::SetAutomaticDelay(double seconds) { S().delay = std::max(0.0, seconds); }
+void AdsSdk::SetBehaviour(AdsBehaviour behaviour) { S().behaviour = behaviour; }
+AdsBehaviour AdsSdk::Behaviour() { return S().behaviour; }
+
+bool AdsSdk::ParseBehaviour(std::string_view name, AdsBehaviour& behaviour) {
+  constexpr std::pair<std::string_view, AdsBehaviour> kNames[] = {
+      {"fill", AdsBehaviour::Fill}, {"nofill", AdsBehaviour::NoFill}, {"fail", AdsBehaviour::Fail}, {"slow", AdsBehaviour::Slow}};
+  for (const auto& [n, b] : kNames) {
+    if (n == name) {
+      behaviour = b;
+      return true;
+    }
+  }
+  return false;
+}
+
+void AdsSdk::SetViewerPresent(bool present) { S().viewer = present; }
+bool AdsSdk::ViewerPresent() { return S().viewer; }
+double AdsSdk::ShownAdSeconds() { return S().anyOnScreen ? S().onScreenSeconds : 0; }
+double AdsSdk::ShownAdRewardSecondsLeft() {
+  const Sdk& s = S();
+  if (!s.anyOnScreen || s.onScreenFormat != AdFormat::Rewarded || s.rewardGranted) return 0;
+  return std::max(0.0, AdsSdk::RewardedSeconds - s.onScreenSeconds);
+}
+bool AdsSdk::ShownAdRewardGranted() { return S().anyOnScreen && S().rewardGranted; }
 
 bool AdsSdk::FinishInitialization() {
   if (S().initialized || S().initCompletions.empty()) return false;

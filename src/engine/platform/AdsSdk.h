@@ -5,12 +5,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/rx/Event.h"
 
 namespace engine {
 
 enum class AdFormat { Banner, Interstitial, Rewarded, AppOpen };
+
+// How the stand-in answers, so that each path of the game's policy can be seen:
+//   Fill    every load succeeds after a short delay
+//   NoFill  every load is answered "no fill"
+//   Fail    loads succeed, but no full-screen ad manages to show
+//   Slow    loads succeed after SlowDelay seconds
+enum class AdsBehaviour { Fill, NoFill, Fail, Slow };
 
 // A request with no targeting options.
 struct AdRequest {};
@@ -129,15 +137,19 @@ class AppOpenAd {
   std::shared_ptr<detail::AdUnitState> state_;
 };
 
-// The advertising SDK of the platform. This is a stand-in with nothing on screen: by default
-// (automatic) every load succeeds, and every full-screen ad ends (a video watched to its end)
+// The advertising SDK of the platform. This is a stand-in: by default (automatic) loads are
+// answered as its behaviour says, and every full-screen ad ends (a video watched to its end)
 // AutomaticDelay seconds of unscaled frame time later, so the game's flows keep working in
-// headless runs and in the window. Tests switch it to scripted and decide each outcome with the
-// controls below. Its notifications arrive on the main thread, at the start of a frame or inside
-// the control that causes them. Each run starts automatic, uninitialised and empty.
+// headless runs. Once a viewer shows its ads to a person (SetViewerPresent), full-screen ads
+// stay until the viewer closes them, and a video grants its reward only when its RewardedSeconds
+// have run out. Tests switch it to scripted and decide each outcome with the controls below. Its
+// notifications arrive on the main thread, at the start of a frame or inside the control that
+// causes them. Each run starts automatic, filling, without a viewer, uninitialised and empty.
 class AdsSdk {
  public:
   static constexpr double DefaultAutomaticDelay = 0.5;
+  static constexpr double SlowDelay = 12.0;
+  static constexpr double RewardedSeconds = 5.0;
 
   // iOS: pause the app while a full-screen ad covers it. Recorded only.
   static void SetPauseAppWhileFullScreen(bool pause);
@@ -159,6 +171,19 @@ class AdsSdk {
   static void SetAutomatic(bool automatic);
   static bool IsAutomatic();
   static void SetAutomaticDelay(double seconds);
+  static void SetBehaviour(AdsBehaviour behaviour);
+  static AdsBehaviour Behaviour();
+  // "fill", "nofill", "fail" or "slow"; false for any other name.
+  static bool ParseBehaviour(std::string_view name, AdsBehaviour& behaviour);
+
+  // Something draws the ads for a person, who closes full-screen ones.
+  static void SetViewerPresent(bool present);
+  static bool ViewerPresent();
+  // Of the full-screen ad on screen: seconds it has been shown, seconds its video has left
+  // until the reward (0 for other ads), and whether the reward was granted.
+  static double ShownAdSeconds();
+  static double ShownAdRewardSecondsLeft();
+  static bool ShownAdRewardGranted();
 
   // Scripted: completes a pending initialisation. False when none is pending.
   static bool FinishInitialization();

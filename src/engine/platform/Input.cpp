@@ -31,6 +31,7 @@ struct State {
   std::string inputString;
   std::string composition;
   bool textInputActive = false;
+  Vector2 stick;
   int frame = 0;
   Event<bool> onPause;
   Event<> onQuit;
@@ -305,6 +306,22 @@ bool Input::GetKeyUp(KeyCode key) {
 
 const std::string& Input::inputString() { return S().inputString; }
 const std::string& Input::compositionString() { return S().composition; }
+void Input::SetStick(Vector2 stick) { S().stick = stick; }
+Vector2 Input::stick() { return S().stick; }
+
+Vector2 Input::steering() {
+  const Vector2 pad = S().stick;
+  if (pad.sqrMagnitude() > 0) return pad.sqrMagnitude() > 1 ? pad.normalized() : pad;
+  Vector2 keys{};
+  if (GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A)) keys.x -= 1;
+  if (GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D)) keys.x += 1;
+  if (GetKey(KeyCode::DownArrow) || GetKey(KeyCode::S)) keys.y -= 1;
+  if (GetKey(KeyCode::UpArrow) || GetKey(KeyCode::W)) keys.y += 1;
+  return keys.sqrMagnitude() > 1 ? keys.normalized() : keys;
+}
+
+bool Input::GetLaunchDown() { return GetKeyDown(KeyCode::Space) || GetKeyDown(KeyCode::GamepadA); }
+
 bool Input::textInputActive() { return S().textInputActive; }
 void Input::SetTextInputActive(bool active) { S().textInputActive = active; }
 

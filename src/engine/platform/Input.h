@@ -10,7 +10,8 @@ namespace engine {
 
 class Scene;
 
-enum class KeyCode { None, Escape, Space, Return, Backspace, Delete, LeftArrow, RightArrow, Home, End, Tab };
+enum class KeyCode { None, Escape, Space, Return, Backspace, Delete, LeftArrow, RightArrow, Home, End, Tab,
+                     UpArrow, DownArrow, W, A, S, D, GamepadA };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -99,6 +100,16 @@ class Input {
   // (an on-screen keyboard, an input method).
   static bool textInputActive();
   static void SetTextInputActive(bool active);
+
+  // A game controller's left stick, dead zone already taken off (the front sets it as it
+  // moves); (0, 0) when there is none.
+  static void SetStick(Vector2 stick);
+  static Vector2 stick();
+  // Where the player steers without the pointer, at most length 1, y up the screen: the stick,
+  // else the arrow keys or WASD held.
+  static Vector2 steering();
+  // Space or the controller's A went down: the keyboard's way of letting a ball go.
+  static bool GetLaunchDown();
 
   // The back key (Escape on the desktop).
   static bool GetBackButtonDown() { return GetKeyDown(KeyCode::Escape); }

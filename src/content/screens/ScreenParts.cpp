@@ -1,0 +1,139 @@
+#include "content/screens/ScreenParts.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "gui/LangManager.h"
+
+namespace content::screens {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Rect;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vector2;
+
+void ScreenFit::Awake() { Fit(); }
+void ScreenFit::Update() { Fit(); }
+
+void ScreenFit::Fit() {
+  auto* scaler = GetComponent<engine::CanvasScaler>();
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  if (!scaler || w <= 0 || h <= 0) return;
+  const float wider = static_cast<float>(w) * kHeight > static_cast<float>(h) * kWidth ? 1.0f : 0.0f;
+  if (scaler->matchWidthOrHeight != wider) scaler->matchWidthOrHeight = wider;
+}
+
+std::shared_ptr<const engine::Sprite> SpriteNamed(std::string_view name) {
+  const engine::SpriteAtlas* atlas = engine::Sprites::Atlas();
+  const engine::Sprite* s = atlas ? atlas->Find(name) : nullptr;
+  // The atlas lives for the run; the pointer is shared without ownership.
+  return s ? std::shared_ptr<const engine::Sprite>(std::shared_ptr<const engine::Sprite>{}, s) : nullptr;
+}
+
+RectTransform& ScreenCanvas(const std::string& name, int sortOrder) {
+  auto& root = GameObject::Create(name);
+  root.AddComponent<RectTransform>();
+  root.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+  auto& scaler = root.AddComponent<engine::CanvasScaler>();
+  scaler.referenceResolution = {kWidth, kHeight};
+  root.AddComponent<ScreenFit>();
+  return *root.GetComponent<RectTransform>();
+}
+
+RectTransform& Element(const std::string& name, Transform& parent, Rect r) {
+  auto& go = GameObject::Create(name, &parent);
+  auto& rt = go.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 1};
+  rt.pivot = {0, 1};
+  rt.sizeDelta = {r.width, r.height};
+  rt.setAnchoredPosition({r.x, -r.y});
+  return rt;
+}
+
+RectTransform& Anchored(const std::string& name, Transform& parent, Vector2 anchor, Vector2 offset, Vector2 size) {
+  auto& go = GameObject::Create(name, &parent);
+  auto& rt = go.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = anchor;
+  rt.pivot = {0.5f, 0.5f};
+  rt.sizeDelta = size;
+  rt.setAnchoredPosition(offset);
+  return rt;
+}
+
+RectTransform& Stretch(const std::string& name, Transform& parent, float inset) {
+  auto& go = GameObject::Create(name, &parent);
+  auto& rt = go.AddComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  rt.setOffsetMin({inset, inset});
+  rt.setOffsetMax({-inset, -inset});
+  return rt;
+}
+
+Image& Picture(RectTransform& rt, std::string_view sprite, Color color, Image::Type type) {
+  auto& image = rt.gameObject().AddComponent<Image>();
+  image.sprite = SpriteNamed(sprite);
+  image.color = color;
+  image.type = type;
+  image.raycastTarget = false;
+  return image;
+}
+
+engine::Text& Label(RectTransform& rt, std::string text, float size, Color color, engine::TextAnchor alignment) {
+  auto& label = rt.gameObject().AddComponent<engine::Text>();
+  label.text = std::move(text);
+  label.fontSize = size;
+  label.color = color;
+  label.alignment = alignment;
+  label.fontStyle = engine::FontStyle::Bold;
+  label.horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+  label.verticalOverflow = engine::VerticalWrapMode::Overflow;
+  label.resizeTextForBestFit = true;
+  label.resizeTextMaxSize = size;
+  label.resizeTextMinSize = std::max(10.0f, size * 0.4f);
+  label.raycastTarget = false;
+  return label;
+}
+
+engine::Text& ShadowLabel(RectTransform& rt, std::string text, float size, Color color, Color shadow) {
+  const float drop = std::max(3.0f, size * 0.05f);
+  RectTransform& under = Stretch("Shadow", rt.transform());
+  under.setOffsetMin({drop, -drop});
+  under.setOffsetMax({drop, -drop});
+  Label(under, text, size, shadow);
+  RectTransform& over = Stretch("Text", rt.transform());
+  return Label(over, std::move(text), size, color);
+}
+
+ButtonParts MakeButtonLook(GameObject& root, RectTransform& rt, std::string_view shape, Color cap, Color base) {
+  ButtonParts parts;
+  parts.rect = &rt;
+  const std::string shapeName(shape);
+  RectTransform& baseRect = Stretch("Base", root.transform());
+  parts.base = &Picture(baseRect, shapeName + "_base", base, Image::Type::Sliced);
+  // The base takes the pointer for the whole button.
+  parts.base->raycastTarget = true;
+  RectTransform& capRect = Stretch("Cap", root.transform());
+  parts.cap = &Picture(capRect, shapeName + "_cap", cap, Image::Type::Sliced);
+  // The cap's face sits above the 16-pixel rim the base shows under it.
+  RectTransform& face = Stretch("Face", capRect.transform());
+  face.setOffsetMin({12, 22});
+  face.setOffsetMax({-12, -6});
+  parts.face = &face;
+  return parts;
+}
+
+std::string Tr(std::string_view key) {
+  LangManager* lang = LangManager::GetInstance();
+  return lang ? lang->GetString(key) : std::string(key);
+}
+
+}  // namespace content::screens

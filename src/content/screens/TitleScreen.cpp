@@ -1,0 +1,163 @@
+#include "content/screens/ScreenParts.h"
+#include "combat/fighter/HoldBigBallActor.h"
+#include "content/screens/Screens.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "gui/ScreenNavigator.h"
+#include "gui/widgets/GUIBtnEffect.h"
+#include "engine/ui/Text.h"
+#include "gui/GUIHomeTitle.h"
+#include "engine/ui/InputField.h"
+
+namespace content::screens {
+
+using engine::Color;
+using engine::Image;
+using engine::RectTransform;
+using engine::TextAnchor;
+namespace pal = palette;
+
+namespace {
+
+// An icon centred on a button's face.
+Image& FaceIcon(const ButtonParts& parts, std::string_view icon, float size, Color color = pal::kSnow) {
+  RectTransform& rt = Anchored(std::string("Icon ") + std::string(icon), parts.face->transform(), {0.5f, 0.5f},
+                               {0, 0}, {size, size});
+  Image& image = Picture(rt, icon, color);
+  image.preserveAspect = true;
+  return image;
+}
+
+// A caption under a round button.
+void Caption(engine::Transform& parent, engine::Rect button, std::string_view key) {
+  RectTransform& rt = Element("Caption", parent, {button.x - 40, button.y + button.height + 4, button.width + 80, 56});
+  Label(rt, Tr(key), 34, pal::kInk);
+}
+
+}  // namespace
+
+void BuildTitleScreen(HoldBigBallActor* player) {
+  RectTransform& canvas = ScreenCanvas("Title Canvas", 10);
+  auto& title = canvas.gameObject().AddComponent<GUIHomeTitle>();
+  title.Player = player;
+
+  // Behind everything on the title: light rays over the pedestal, a few flakes.
+  RectTransform& scenery = Stretch("Title Scenery", canvas.transform());
+  {
+    RectTransform& rays = Anchored("Rays", scenery.transform(), {0.5f, 0.5f}, {0, 360}, {1400, 1400});
+    Picture(rays, "rays", Color(1, 1, 1, 0.22f)).preserveAspect = true;
+    const engine::Vector3 flakes[] = {{140, 760, 90}, {930, 700, 70}, {210, 1180, 60}, {880, 1260, 100}, {560, 640, 50}};
+    for (const auto& f : flakes) {
+      RectTransform& rt = Element("Flake", scenery.transform(), {f.x, f.y, f.z, f.z});
+      Picture(rt, "icon_snowflake", Color(1, 1, 1, 0.7f));
+    }
+  }
+  title.TitleScene = &scenery.gameObject();
+
+  RectTransform& panel = Stretch("Title Panel", canvas.transform());
+  title.TitlePanel = &panel.gameObject();
+
+  // The logo.
+  RectTransform& logo = Element("Logo", panel.transform(), {90, 150, 900, 222});
+  Image& logoImage = Picture(logo, "logo");
+  logoImage.preserveAspect = true;
+  title.LogoDisplay = &logoImage;
+  title.LogoChinese = SpriteNamed("logo");
+
+  // The editable name.
+  {
+    RectTransform& field = Element("Name Field", panel.transform(), {240, 430, 600, 110});
+    Picture(field, "row", Color(1, 1, 1, 0.92f), Image::Type::Sliced).raycastTarget = true;
+    auto& input = field.gameObject().AddComponent<engine::InputField>();
+    input.targetGraphic = field.gameObject().GetComponent<engine::Image>();
+    input.characterLimit = 16;
+    input.caretColor = pal::kSkyDeep;
+    input.caretWidth = 4;
+    RectTransform& textRect = Element("Text", field.transform(), {40, 10, 460, 90});
+    engine::Text& text = Label(textRect, "", 50, pal::kInk);
+    text.resizeTextForBestFit = false;
+    text.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    input.textComponent = &text;
+    RectTransform& hint = Element("Placeholder", field.transform(), {40, 10, 460, 90});
+    input.placeholder = &Label(hint, Tr("PLAYERNAME"), 46, Color(0.10f, 0.16f, 0.30f, 0.45f));
+    RectTransform& pencil = Element("Pencil", field.transform(), {512, 27, 56, 56});
+    Picture(pencil, "icon_edit", pal::kSkyDeep).preserveAspect = true;
+    title.PlayerNameField = &input;
+  }
+
+  // Settings (upper left) and rate (upper right).
+  {
+    QelGUI::GUIBtnEffect* settings = nullptr;
+    const engine::Rect r{48, 40, 130, 130};
+    ButtonParts parts = PressButton(settings, "Settings Button", panel.transform(), r, "button_round", pal::kSky, pal::kSkyDeep);
+    FaceIcon(parts, "icon_settings", 70);
+    title.OpenSettingButton = settings;
+  }
+  {
+    // A coloured star: the screen fades the whole picture once the game has been rated.
+    const engine::Rect r{902, 40, 130, 130};
+    RectTransform& rt = Element(GUIHomeTitle::RateButtonName, panel.transform(), r);
+    Image& star = Picture(rt, "star");
+    star.preserveAspect = true;
+    star.raycastTarget = true;
+    auto& rate = rt.gameObject().AddComponent<engine::Button>();
+    rate.targetGraphic = &star;
+    rate.onClick.Subscribe(title, [&title] { title.ButtonRateUs(); });
+    Caption(panel.transform(), r, "RATEUS");
+  }
+
+  // Skins (left) with its marker, and the spare-life offer (right).
+  {
+    QelGUI::GUIBtnEffect* skins = nullptr;
+    const engine::Rect r{60, 1020, 150, 150};
+    ButtonParts parts = PressButton(skins, "Skin Button", panel.transform(), r, "button_round", pal::kSky, pal::kSkyDeep);
+    FaceIcon(parts, "icon_skin", 84);
+    RectTransform& dot = Element("New Skin", skins->transform(), {108, -8, 52, 52});
+    Picture(dot, "badge_dot");
+    title.hasNewSkinIcon = &dot.gameObject();
+    skins->onClick.Subscribe(title, [&title] { title.OnClickSkinButton(); });
+    Caption(panel.transform(), r, "SKIN");
+  }
+  {
+    QelGUI::GUIBtnEffect* life = nullptr;
+    const engine::Rect r{870, 1020, 150, 150};
+    ButtonParts parts = PressButton(life, "Spare Life Button", panel.transform(), r, "button_round", pal::kWarm, pal::kWarmDeep);
+    FaceIcon(parts, "heart", 78, Color::white());
+    RectTransform& video = Element("Video", life->transform(), {96, -10, 64, 64});
+    Picture(video, "icon_video", pal::kSnow).preserveAspect = true;
+    title.PreviousRewardButton = life;
+    Caption(panel.transform(), r, "EXTRALIFE");
+  }
+  // Held spare life: a heart beside the name.
+  {
+    RectTransform& held = Element("Spare Life", panel.transform(), {850, 440, 90, 90});
+    Picture(held, "heart").preserveAspect = true;
+    RectTransform& count = Element("Count", held.transform(), {56, 50, 70, 50});
+    Label(count, "x1", 38, pal::kInk, TextAnchor::MiddleLeft);
+    title.ExtendLifeViewer = &held.gameObject();
+    title.dropHeight = 160;
+    held.gameObject().SetActive(false);
+  }
+
+  // Start.
+  {
+    QelGUI::GUIBtnEffect* start = nullptr;
+    const engine::Rect r{240, 1545, 600, 190};
+    ButtonParts parts = PressButton(start, "Start Button", panel.transform(), r, "button_pill", pal::kGo, pal::kGoDeep);
+    RectTransform& icon = Element("Play", parts.face->transform(), {60, 36, 100, 100});
+    Picture(icon, "icon_play").preserveAspect = true;
+    RectTransform& text = Element("Label", parts.face->transform(), {170, 10, 370, 140});
+    Label(text, Tr("START"), 84, pal::kSnow);
+    start->onClick.Subscribe(title, [&title] { title.OnClickStartButton(); });
+    start->gameObject().AddComponent<ScreenNavigator::DefaultButton>();
+  }
+
+  // Covers the first frames until the title starts.
+  RectTransform& blind = Stretch("Blind", canvas.transform(), -4);
+  Image& blindImage = Picture(blind, "white", pal::kSkyDeep);
+  blindImage.raycastTarget = true;
+  title.Blind = &blind.gameObject();
+}
+
+}  // namespace content::screens

@@ -1,0 +1,39 @@
+#include "engine/platform/UrlOpener.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+
+namespace engine {
+
+namespace {
+struct State {
+  std::function<void(const std::string&)> handler;
+  std::vector<std::string> opened;
+  bool linked = false;
+};
+State& S() {
+  static State state;
+  if (!state.linked) {
+    state.linked = true;
+    RunState::OnReset([] {
+      S().opened.clear();
+      S().handler = nullptr;
+      S().linked = false;
+    });
+  }
+  return state;
+}
+}  // namespace
+
+void UrlOpener::Open(const std::string& address) {
+  State& s = S();
+  s.opened.push_back(address);
+  Log::Info("opening " + address);
+  if (s.handler) s.handler(address);
+}
+
+void UrlOpener::SetHandler(std::function<void(const std::string&)> handler) { S().handler = std::move(handler); }
+
+const std::vector<std::string>& UrlOpener::Opened() { return S().opened; }
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "gui/GUICountDown.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "match/GameStateController.h"
+
+using GSC = GameStateController;
+
+namespace {
+void Grow(engine::Transform& sign, float seconds) {
+  sign.gameObject().SetActive(true);
+  sign.setLocalScale(GUICountDown::StartScale);
+  engine::Tween::Scale(sign, 1.0f, seconds).SetEase(engine::Ease::OutBack);
+}
+}  // namespace
+
+void GUICountDown::Start() {
+  if (panel) panel->SetActive(false);
+  GSC::CountDown.OnStart().Subscribe(*this, [this] {
+    ++serial_;
+    if (panel) panel->SetActive(true);
+    if (TutorialViewer) TutorialViewer->SetActive(true);
+    if (GoText) GoText->gameObject().SetActive(false);
+    if (ReadyText) Grow(*ReadyText, ReadyGrowSeconds);
+    StartCoroutine(ShiftToGameLater(serial_));
+  });
+  GSC::Game.OnStart().Subscribe(*this, [this] {
+    if (ReadyText) ReadyText->gameObject().SetActive(false);
+    if (GoText) Grow(*GoText, GoGrowSeconds);
+    StartCoroutine(HideLater(serial_));
+  });
+}
+
+engine::Routine GUICountDown::ShiftToGameLater(int serial) {
+  co_await engine::Wait::Seconds(CountDownSeconds);
+  if (serial == serial_) GSC::ShiftTo(GSC::Game);
+}
+
+engine::Routine GUICountDown::HideLater(int serial) {
+  co_await engine::Wait::Seconds(GoShownSeconds);
+  // A newer countdown owns the screen now.
+  if (serial != serial_) co_return;
+  if (GoText) GoText->gameObject().SetActive(false);
+  if (panel) panel->SetActive(false);
+}

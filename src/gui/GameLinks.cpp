@@ -1,0 +1,10 @@
+#include "gui/GameLinks.h"
+
+void GameLinks::Init() {
+  if (IsInitialized()) return;
+  SetIsInitialized(true);
+}
+
+void GameLinks::ReadSettings(const nlohmann::ordered_json& json) {
+  if (auto it = json.find("storePageAddress"); it != json.end() && it->is_string()) storePageAddress = *it;
+}

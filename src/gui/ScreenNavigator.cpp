@@ -1,0 +1,154 @@
+#include "gui/ScreenNavigator.h"
+
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "match/GameStateController.h"
+
+using engine::Input;
+using engine::KeyCode;
+using engine::Selectable;
+using engine::Vector2;
+
+namespace {
+
+int SortOrderOf(const engine::GameObject& object) {
+  for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
+    if (auto* canvas = t->gameObject().GetComponent<engine::Canvas>(); canvas && canvas->isRootCanvas())
+      return canvas->sortOrder;
+  }
+  return std::numeric_limits<int>::min();
+}
+
+template <class Mark>
+Selectable* TopmostMarked() {
+  engine::Scene* scene = engine::Scene::Active();
+  if (!scene) return nullptr;
+  Selectable* best = nullptr;
+  int bestOrder = std::numeric_limits<int>::min();
+  for (Mark* mark : scene->FindObjectsOfType<Mark>()) {
+    auto* button = mark->gameObject().template GetComponent<Selectable>();
+    if (!button || !ScreenNavigator::IsPressable(*button)) continue;
+    const int order = SortOrderOf(button->gameObject());
+    if (!best || order > bestOrder) {
+      best = button;
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
+// Screens drawn over everything else that take the pointer (a dim behind a dialog, an ad).
+int TopmostBlockingOrder() {
+  engine::Scene* scene = engine::Scene::Active();
+  int top = std::numeric_limits<int>::min();
+  if (!scene) return top;
+  for (engine::Canvas* canvas : scene->FindObjectsOfType<engine::Canvas>()) {
+    if (!canvas->isRootCanvas() || !canvas->gameObject().activeInHierarchy()) continue;
+    bool any = false;
+    for (Selectable* s : canvas->gameObject().GetComponentsInChildren<Selectable>()) {
+      if (s->IsInteractable()) any = true;
+    }
+    if (any && canvas->sortOrder > top) top = canvas->sortOrder;
+  }
+  return top;
+}
+
+}  // namespace
+
+bool ScreenNavigator::IsPressable(const Selectable& button) {
+  if (!button.gameObject().activeInHierarchy() || !button.isActiveAndEnabled() || !button.IsInteractable()) return false;
+  return SortOrderOf(button.gameObject()) >= TopmostBlockingOrder();
+}
+
+Selectable* ScreenNavigator::CurrentDefault() { return TopmostMarked<DefaultButton>(); }
+Selectable* ScreenNavigator::CurrentBack() { return TopmostMarked<BackButton>(); }
+
+Selectable* ScreenNavigator::FindButton(std::string_view name) {
+  engine::Scene* scene = engine::Scene::Active();
+  if (!scene) return nullptr;
+  for (Selectable* s : scene->FindObjectsOfType<Selectable>()) {
+    if (s->gameObject().name() == name && IsPressable(*s)) return s;
+  }
+  return nullptr;
+}
+
+Vector2 ScreenNavigator::ScreenCentre(const Selectable& button) {
+  auto* rt = button.gameObject().GetComponent<engine::RectTransform>();
+  if (!rt) return {};
+  engine::Vector3 corners[4];
+  rt->GetWorldCorners(corners);
+  return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+void ScreenNavigator::Submit(Selectable& button) {
+  engine::PointerEventData data;
+  data.position = ScreenCentre(button);
+  data.pressPosition = data.position;
+  engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(
+      &button.gameObject(), [&](engine::IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+void ScreenNavigator::Update() {
+  // Keys steer the fighter during a match, and type into a field being edited.
+  if (Input::textInputActive()) return;
+  using GSC = GameStateController;
+  const bool playing = GSC::NowStateIs(GSC::Game) || GSC::NowStateIs(GSC::CountDown);
+  auto* system = engine::EventSystem::current();
+  if (Input::GetBackButtonDown()) {
+    if (Selectable* back = CurrentBack()) Submit(*back);
+    return;
+  }
+  if (playing) return;
+  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::GamepadA)) {
+    Selectable* selected = nullptr;
+    if (system && system->currentSelectedGameObject())
+      selected = system->currentSelectedGameObject()->GetComponent<Selectable>();
+    if (!selected || !IsPressable(*selected)) selected = CurrentDefault();
+    if (selected) Submit(*selected);
+    return;
+  }
+  Vector2 d{};
+  if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::W)) d = {0, 1};
+  if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::S)) d = {0, -1};
+  if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A)) d = {-1, 0};
+  if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D)) d = {1, 0};
+  if (d.x != 0 || d.y != 0) Move(d);
+}
+
+void ScreenNavigator::Move(Vector2 direction) {
+  auto* system = engine::EventSystem::current();
+  engine::Scene* scene = engine::Scene::Active();
+  if (!system || !scene) return;
+  Selectable* from = nullptr;
+  if (auto* selected = system->currentSelectedGameObject()) from = selected->GetComponent<Selectable>();
+  if (!from || !IsPressable(*from)) {
+    // The first key press only shows where the selection is.
+    if (Selectable* start = CurrentDefault()) system->SetSelectedGameObject(&start->gameObject());
+    return;
+  }
+  const Vector2 at = ScreenCentre(*from);
+  Selectable* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Selectable* s : scene->FindObjectsOfType<Selectable>()) {
+    if (s == from || !IsPressable(*s)) continue;
+    const Vector2 to = ScreenCentre(*s);
+    const Vector2 v{to.x - at.x, to.y - at.y};
+    const float along = v.x * direction.x + v.y * direction.y;
+    if (along <= 1) continue;
+    const float across = std::abs(v.x * direction.y - v.y * direction.x);
+    // Straight ahead beats off to the side.
+    const float score = along + 2 * across;
+    if (score < bestScore) {
+      bestScore = score;
+      best = s;
+    }
+  }
+  if (best) system->SetSelectedGameObject(&best->gameObject());
+}
