@@ -111,6 +111,7 @@ struct CanvasTree {
   std::vector<DrawGroup> groups;
   std::vector<LayoutController*> layouts;  // in hierarchy order
   std::vector<float> layoutInputs;         // what the layouts were made from last time
+  std::vector<std::vector<int>> overlapCells;  // reused by BuildGroupMesh
 
  private:
   void Rebuild();

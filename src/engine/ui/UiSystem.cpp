@@ -472,6 +472,39 @@ void CanvasTree::BuildGroupMesh(DrawGroup& group) {
   // Each run goes as low as its overlaps allow: above every earlier run it overlaps, level with
   // one it can share a draw with. A barrier (a nested canvas's edge) puts everything after it
   // above everything before it.
+  //
+  // Earlier runs are found through a coarse grid over the group's bounds, so that a run is only
+  // compared with the runs that share a cell with it rather than with every earlier one.
+  constexpr int kCells = 16;
+  float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
+  bool any = false;
+  for (int entry : group.entries) {
+    if (entry < 0) continue;
+    for (const Run& run : nodes[static_cast<std::size_t>(entry)].runs) {
+      const Rect& b = run.bounds;
+      if (!any) {
+        gx0 = b.x;
+        gy0 = b.y;
+        gx1 = b.x + b.width;
+        gy1 = b.y + b.height;
+        any = true;
+      }
+      gx0 = std::min(gx0, b.x);
+      gy0 = std::min(gy0, b.y);
+      gx1 = std::max(gx1, b.x + b.width);
+      gy1 = std::max(gy1, b.y + b.height);
+    }
+  }
+  const float cellW = std::max(1e-3f, (gx1 - gx0) / kCells), cellH = std::max(1e-3f, (gy1 - gy0) / kCells);
+  auto cellRange = [&](const Rect& b, int& x0, int& y0, int& x1, int& y1) {
+    x0 = std::clamp(static_cast<int>((b.x - gx0) / cellW), 0, kCells - 1);
+    x1 = std::clamp(static_cast<int>((b.x + b.width - gx0) / cellW), 0, kCells - 1);
+    y0 = std::clamp(static_cast<int>((b.y - gy0) / cellH), 0, kCells - 1);
+    y1 = std::clamp(static_cast<int>((b.y + b.height - gy0) / cellH), 0, kCells - 1);
+  };
+  overlapCells.resize(kCells * kCells);
+  for (std::vector<int>& cell : overlapCells) cell.clear();
+  std::vector<int> seen;  // the last run index that compared with each item
   int floor = 0, top = -1;
   for (int entry : group.entries) {
     if (entry < 0) {
@@ -481,13 +514,27 @@ void CanvasTree::BuildGroupMesh(DrawGroup& group) {
     const Node& node = nodes[static_cast<std::size_t>(entry)];
     for (const Run& run : node.runs) {
       const int key = keyOf(node, run);
+      const int self = static_cast<int>(items.size());
       int depth = floor;
-      for (const Item& other : items) {
-        if (other.depth + 1 <= depth) continue;
-        if (!Overlaps(other.run->bounds, run.bounds)) continue;
-        depth = std::max(depth, other.depth + (other.key == key && key >= 0 ? 0 : 1));
+      int x0, y0, x1, y1;
+      cellRange(run.bounds, x0, y0, x1, y1);
+      for (int cy = y0; cy <= y1; ++cy) {
+        for (int cx = x0; cx <= x1; ++cx) {
+          for (int j : overlapCells[static_cast<std::size_t>(cy * kCells + cx)]) {
+            if (seen[static_cast<std::size_t>(j)] == self) continue;
+            seen[static_cast<std::size_t>(j)] = self;
+            const Item& other = items[static_cast<std::size_t>(j)];
+            if (other.depth + 1 <= depth) continue;
+            if (!Overlaps(other.run->bounds, run.bounds)) continue;
+            depth = std::max(depth, other.depth + (other.key == key && key >= 0 ? 0 : 1));
+          }
+        }
       }
-      items.push_back({&node, &run, depth, key, static_cast<int>(items.size())});
+      items.push_back({&node, &run, depth, key, self});
+      seen.push_back(-1);
+      for (int cy = y0; cy <= y1; ++cy) {
+        for (int cx = x0; cx <= x1; ++cx) overlapCells[static_cast<std::size_t>(cy * kCells + cx)].push_back(self);
+      }
       top = std::max(top, depth);
     }
   }
