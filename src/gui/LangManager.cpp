@@ -3,6 +3,7 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -77,24 +78,16 @@ std::string_view LangManager::LanguageCode(int column) {
 
 std::vector<std::string> LangManager::SplitCsvRows(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // Every line feed ends a row, inside quotes too, so that a stray quote in one cell cannot
+  // carry the rows after it into that cell. A text needing a line break cannot hold one.
   std::vector<std::string> rows;
-  std::string row;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '"') quoted = !quoted;  // a doubled quote flips twice and stays inside
-    if (c == '\n' && !quoted) {
-      if (!row.empty() && row.back() == '\r') row.pop_back();
-      rows.push_back(std::move(row));
-      row.clear();
-      continue;
-    }
-    // A line break inside a quoted cell is kept as a line feed whatever the file's endings.
-    if (c == '\r' && quoted && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    row += c;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view row = text.substr(0, end);
+    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+    rows.emplace_back(row);
+    text.remove_prefix(std::min(end + 1, text.size()));
   }
-  if (!row.empty() && row.back() == '\r') row.pop_back();
-  if (!row.empty()) rows.push_back(std::move(row));
   return rows;
 }
 
@@ -119,11 +112,9 @@ std::vector<std::string> LangManager::SplitCsvLine(std::string_view line) {
     std::string cell;
     for (int group = 1; group < rc; ++group) {
       if (ovector[2 * group] == PCRE2_UNSET) continue;
+      // Taken as written: a pair of quotes inside a quoted cell stays a pair, and "" alone,
+      // too short for the quoted form, is a plain cell of two quotes.
       cell.assign(line.substr(ovector[2 * group], ovector[2 * group + 1] - ovector[2 * group]));
-      // A quoted cell writes a quote as two; the text holds one.
-      if (group == 2) cell = ReplaceAll(std::move(cell), "\"\"", "\"");
-      // The quoted form needs a character inside, so a quoted empty cell arrives as plain text.
-      if (group == 3 && cell == "\"\"") cell.clear();
       break;
     }
     cells.push_back(std::move(cell));

@@ -38,10 +38,11 @@ class LangManager : public QelBase::ResourceGlobalObject<LangManager> {
 
   // The column index (0-9) for a system language tag such as "de_DE.UTF-8" or "zh-Hans".
   static int LanguageForSystemLanguage(std::string_view systemLanguage);
-  // The cells of one table row.
+  // The cells of one table row: empty, quoted (the text between the outer quotes, a pair of
+  // quotes inside left as a pair) or plain; an empty cell after a final comma is no cell.
   static std::vector<std::string> SplitCsvLine(std::string_view line);
-  // The rows of a table text: split at line feeds outside quoted cells, one trailing carriage
-  // return dropped, a leading byte-order mark ignored. Empty rows are kept (the loader skips them).
+  // The rows of a table text: split at every line feed, one trailing carriage return dropped, a
+  // leading byte-order mark ignored. Empty rows are kept (the loader skips them).
   static std::vector<std::string> SplitCsvRows(std::string_view text);
 
  private:

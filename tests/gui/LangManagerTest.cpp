@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/LocalizationContent.h"
@@ -35,8 +37,9 @@ TEST(SplitCsvLine, SplitsCellsAsTheTableWritesThem) {
       {"key,,word", {"key", "", "word"}},
       {"a,b,", {"a", "b"}},
       {",a", {"", "a"}},
-      {"k,\"say \"\"hi\"\"\",x", {"k", "say \"hi\"", "x"}},
-      {"k,\"\",x", {"k", "", "x"}},
+      {"k,\"say \"\"hi\"\"\",x", {"k", "say \"\"hi\"\"", "x"}},  // pairs stay pairs
+      {"k,\"\",x", {"k", "\"\"", "x"}},  // too short to be quoted: two quotes, plain
+      {"k,5\" screen,x", {"k", "5\" screen", "x"}},
       {"k,\"two\nlines\"", {"k", "two\nlines"}},
       {"k, spaced out ,\xD0\x9F\xD1\x80\xD0\xB8", {"k", " spaced out ", "\xD0\x9F\xD1\x80\xD0\xB8"}},
       {"k,\"unclosed,x", {"k", "\"unclosed", "x"}},
@@ -45,9 +48,9 @@ TEST(SplitCsvLine, SplitsCellsAsTheTableWritesThem) {
   for (const LineCase& c : cases) EXPECT_EQ(LangManager::SplitCsvLine(c.line), c.cells) << c.line;
 }
 
-TEST(SplitCsvRows, KeepsQuotedLineBreaksAndDropsTheByteOrderMark) {
+TEST(SplitCsvRows, SplitsAtEveryLineFeedAndDropsTheByteOrderMark) {
   EXPECT_EQ(LangManager::SplitCsvRows("\xEF\xBB\xBFKEY,en\r\nA,\"one\r\ntwo\"\r\n\r\nB,b\r\n"),
-            Cells({"KEY,en", "A,\"one\ntwo\"", "", "B,b"}));
+            Cells({"KEY,en", "A,\"one", "two\"", "", "B,b"}));
   EXPECT_EQ(LangManager::SplitCsvRows("A,a\nB,b"), Cells({"A,a", "B,b"}));
 }
 
@@ -121,6 +124,8 @@ class LangFixture : public testing_support::SceneFixture {
       "HELLO,<<Hi>> XXX and YYY,\xE4\xBD\xA0\xE5\xA5\xBD,ja,ko,es,fr,ru,\"Hallo, XXX\",it,pt\r\n"
       "\r\n"
       "EMPTY,,word,ja,ko,es,fr,ru,de,it,pt\r\n"
+      "INCH,a 5\" screen,zh,ja,ko,es,fr,ru,de,it,pt\r\n"
+      "QUOTED,\"say \"\"hi\"\"\",zh,ja,ko,es,fr,ru,de,it,pt\r\n"
       "LONG,\"first\r\nsecond\",zh,ja,ko,es,fr,ru,de,it,pt\r\n"
       "SHORT,only english\r\n"
       "HELLO,repeated,zh,ja,ko,es,fr,ru,de,it,pt\r\n";
@@ -139,7 +144,12 @@ TEST_F(LangFixture, AnswersFromTheEnglishColumnWithMarkupAndPlaceholders) {
   EXPECT_EQ(lang.GetString("HELLO", "7"), "<<Hi>> 7 and YYY");
   EXPECT_EQ(lang.GetString("HELLO", "YYY", "b"), "<<Hi>> b and b");
   EXPECT_EQ(lang.GetString("EMPTY"), "");
-  EXPECT_EQ(lang.GetString("LONG"), "first\nsecond");
+  // A stray quote keeps to its own cell; the rows after it read as written.
+  EXPECT_EQ(lang.GetString("INCH"), "a 5\" screen");
+  EXPECT_EQ(lang.GetString("QUOTED"), "say \"\"hi\"\"");
+  // A line feed ends the row even inside quotes: the rest is a row of its own.
+  EXPECT_EQ(lang.GetString("LONG"), "\"first");
+  EXPECT_EQ(lang.GetString("second\""), "zh");
   EXPECT_EQ(lang.GetString("KEY"), "en");  // the title row is an entry like any other
   EXPECT_EQ(lang.GetString("SHORT"), "only english");
   EXPECT_EQ(lang.GetCurrentLanguage(), 0);
@@ -223,6 +233,72 @@ TEST_F(LangFixture, LocalizedTextWithoutTheTemplateKeepsItsText) {
   Frames(1);
   EXPECT_EQ(label.GetComponent<engine::Text>()->text, "scene text");
   EXPECT_TRUE(log.Contains("LangManager is Null"));
+}
+
+// The table as a quoting CSV reader reads it (the game's reading until the table was split at
+// every line feed): a line feed inside quotes stays in the cell, a pair of quotes inside
+// quotes is one quote.
+std::vector<Cells> QuotingCsvRows(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<Cells> rows;
+  Cells row;
+  std::string cell;
+  bool quoted = false;
+  auto endRow = [&] {
+    row.push_back(std::move(cell));
+    cell.clear();
+    if (!(row.size() == 1 && row[0].empty())) rows.push_back(std::move(row));
+    row.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        cell += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cell += c;
+      }
+    } else if (c == '"' && cell.empty()) {
+      quoted = true;
+    } else if (c == ',') {
+      row.push_back(std::move(cell));
+      cell.clear();
+    } else if (c == '\n') {
+      endRow();
+    } else if (c != '\r') {
+      cell += c;
+    }
+  }
+  if (!cell.empty() || !row.empty()) endRow();
+  return rows;
+}
+
+std::string ShippedTableText() {
+  std::ifstream in(std::filesystem::path(RIMEHOLT_SOURCE_DIR) / "resources" / "Localization.csv", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every key of the shipped table, in every language, reads as the quoting reader reads it: the
+// table holds nothing that the two readings take differently.
+TEST_F(LangFixture, ShippedTableReadsAsAQuotingReaderReadsIt) {
+  const std::string text = ShippedTableText();
+  const std::vector<Cells> rows = QuotingCsvRows(text);
+  ASSERT_GT(rows.size(), 40u);
+  WriteTable(text);
+  const char* devices[LangManager::LanguageCount] = {"en", "zh_CN", "ja", "ko", "es", "fr", "ru", "de", "it", "pt"};
+  for (int language = 0; language < LangManager::LanguageCount; ++language) {
+    Restart();
+    LangManager& lang = Lang(devices[language]);
+    ASSERT_EQ(lang.GetCurrentLanguage(), language);
+    for (const Cells& row : rows) {
+      ASSERT_GT(row.size(), static_cast<std::size_t>(language) + 1) << row[0];
+      // The placeholder form: the text exactly as stored, without colour markup.
+      EXPECT_EQ(lang.GetString(row[0], "XXX"), row[language + 1]) << row[0] << " in " << devices[language];
+    }
+  }
 }
 
 // The shipped table: every row holds all ten languages, no key twice, and the texts the
