@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "gui/GameLinks.h"
 #include "gui/LangManager.h"
@@ -49,15 +50,16 @@ void GUIHomeTitle::Start() {
     ads->RequestBannerAdCommon();
     if (!ads->IsRewardVideoAvailable()) ads->RequestRewardAdCommon();
   }
-  if (ExtendLifeViewer) {
-    restPosition_ = ExtendLifeViewer->transform().localPosition();
-    restKnown_ = true;
-  }
   // The state machine may already be on the title when this screen starts late.
   if (GSC::NowStateIs(GSC::Title)) OnTitle();
 }
 
 void GUIHomeTitle::OnTitle() {
+  // A video shown since the last title is not reloaded by the ads: ask for the next offer's.
+  if (titleStarts_++ > 0) {
+    AdController* ads = AdController::Instance();
+    if (ads && !ads->IsRewardVideoAvailable()) ads->RequestRewardAdCommon();
+  }
   if (TitleScene) TitleScene->SetActive(true);
   if (Blind) Blind->SetActive(false);
   if (TitlePanel) TitlePanel->SetActive(true);
@@ -76,14 +78,30 @@ void GUIHomeTitle::OnTitle() {
 }
 
 void GUIHomeTitle::DropInExtendLife() {
+  // A screen element keeps its place as its anchored position (its local position follows its
+  // parent's layout); anything else drops in its local space.
   engine::Transform& marker = ExtendLifeViewer->transform();
+  auto* rect = ExtendLifeViewer->GetComponent<engine::RectTransform>();
   if (!restKnown_) {
-    restPosition_ = marker.localPosition();
+    restPosition_ = rect ? engine::Vector3{rect->anchoredPosition().x, rect->anchoredPosition().y, 0} : marker.localPosition();
     restKnown_ = true;
   }
   // From the place as laid out, so that a drop cut short by the next one never drifts.
-  marker.setLocalPosition(restPosition_ + engine::Vector3{0, dropHeight, 0});
-  engine::Tween::LocalMoveY(marker, restPosition_.y, DropSeconds).SetEase(engine::Ease::OutElastic);
+  if (!rect) {
+    marker.setLocalPosition(restPosition_ + engine::Vector3{0, dropHeight, 0});
+    engine::Tween::LocalMoveY(marker, restPosition_.y, DropSeconds).SetEase(engine::Ease::OutElastic);
+    return;
+  }
+  const engine::Vector2 rest{restPosition_.x, restPosition_.y};
+  rect->setAnchoredPosition({rest.x, rest.y + dropHeight});
+  engine::Ref<engine::RectTransform> target = rect;
+  engine::Tween::To(
+      *rect, [target] { return target ? target->anchoredPosition().y : 0.0f; },
+      [target, rest](float y) {
+        if (target) target->setAnchoredPosition({rest.x, y});
+      },
+      rest.y, DropSeconds)
+      .SetEase(engine::Ease::OutElastic);
 }
 
 void GUIHomeTitle::OnClickStartButton() {

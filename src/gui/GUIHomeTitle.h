@@ -66,4 +66,5 @@ class GUIHomeTitle : public QelBase::SingletonDefine<GUIHomeTitle> {
 
   engine::Vector3 restPosition_{};
   bool restKnown_ = false;
+  int titleStarts_ = 0;
 };

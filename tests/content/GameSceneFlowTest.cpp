@@ -11,19 +11,20 @@ using GSC = GameStateController;
 
 using GameSceneFlowTest = testing_support::SceneFixture;
 
-// Until the screens exist, the player starts a match from the title and the rest of the flow
-// is pressed for them: matching, the countdown and play follow on their own.
-TEST_F(GameSceneFlowTest, ASpaceOnTheTitleStartsAMatchThatReachesPlay) {
+// The player starts a match from the title (Enter presses its start button); matching, the
+// countdown and play follow on their own.
+TEST_F(GameSceneFlowTest, EnterOnTheTitleStartsAMatchThatReachesPlay) {
   content::BuildGameScene(scene(), {});
   Frames(2);
   ASSERT_TRUE(GSC::NowStateIs(GSC::Title));
   Seconds(3);
   EXPECT_TRUE(GSC::NowStateIs(GSC::Title)) << "nothing starts a match by itself";
-  engine::Input::Queue(engine::InputEvent::KeyDown(engine::KeyCode::Space));
-  engine::Input::Queue(engine::InputEvent::KeyUp(engine::KeyCode::Space));
+  engine::Input::Queue(engine::InputEvent::KeyDown(engine::KeyCode::Return));
+  engine::Input::Queue(engine::InputEvent::KeyUp(engine::KeyCode::Return));
   Frames(2);
   EXPECT_TRUE(GSC::NowStateIs(GSC::Matching));
-  Seconds(1.4);
+  // Nine rivals join after pauses of at most 1.41 s each, then 1.3 s pass.
+  for (int i = 0; i < 800 && GSC::NowStateIs(GSC::Matching); ++i) Frames(1);
   EXPECT_TRUE(GSC::NowStateIs(GSC::CountDown));
   Seconds(2.1);
   EXPECT_TRUE(GSC::NowStateIs(GSC::Game));
