@@ -14,6 +14,7 @@
 #include "combat/input/SnowInputDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -67,6 +68,7 @@ PlayerStateController& EquipPlayer(HoldBigBallActor& player) {
   renderer.castShadows = false;
   auto& director = marker.AddComponent<SnowInputDirector>();
   director.input = &swipe;
+  root.AddComponent<HitFlash>();
 
   return root.AddComponent<PlayerStateController>();
 }
@@ -74,6 +76,9 @@ PlayerStateController& EquipPlayer(HoldBigBallActor& player) {
 PlayCamState& BuildPlayCamera(engine::Camera& camera, HoldBigBallActor& player) {
   auto& rig = camera.gameObject().AddComponent<RigCamTarget>();
   rig.ratioBySize = play_camera::kRatioBySize;
+  rig.minFollowHeight = play_camera::kMinFollowHeight;
+  rig.maxFollowHeight = play_camera::kMaxFollowHeight;
+  rig.maxFollowRadius = play_camera::kMaxFollowRadius;
   auto& cams = GameObject::Create("PlayCamState").AddComponent<PlayCamState>();
   cams.Player = &player;
   cams.camera = &camera;
@@ -104,6 +109,45 @@ GameObject& BuildPlayerScreen(NewbieSwipeCtrl& input) {
   tutorial.gameObject().SetActive(false);
   return root;
 }
+
+void HitFlash::Start() {
+  if (auto* fighter = GetComponent<HoldBigBallActor>())
+    fighter->OnJumping.Subscribe(*this, [this](engine::Vector3) { Begin(); });
+}
+
+void HitFlash::Begin() {
+  if (Flashing()) {
+    start_ = engine::Time::time();  // a second hit in the flash starts it again
+    return;
+  }
+  for (auto* renderer : gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (renderer->GetComponent<SnowInputDirector>()) continue;
+    for (const engine::MaterialPtr& material : renderer->materials) {
+      if (material) saved_.emplace_back(material, material->color());
+    }
+  }
+  start_ = engine::Time::time();
+}
+
+void HitFlash::Update() {
+  if (!Flashing()) return;
+  const double t = engine::Time::time() - start_;
+  if (t >= 3 * kPulseSeconds) {
+    Restore();
+    return;
+  }
+  const bool lit = static_cast<int>(t / kPulseSeconds) != 1;
+  for (auto& [material, color] : saved_) {
+    material->setColor(lit ? engine::Color{kFlashColor.r, kFlashColor.g, kFlashColor.b, color.a} : color);
+  }
+}
+
+void HitFlash::Restore() {
+  for (auto& [material, color] : saved_) material->setColor(color);
+  saved_.clear();
+}
+
+void HitFlash::OnDestroy() { Restore(); }
 
 engine::Prefab RivalPointerTemplate() {
   return engine::Prefab("NewbieDirHelper", [](GameObject& root) {

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
+#include "engine/render/Material.h"
 
 class HoldBigBallActor;
 class NewbieSwipeCtrl;
@@ -37,6 +43,29 @@ engine::GameObject& BuildPlayerScreen(NewbieSwipeCtrl& input);
 // "▲" and name text. The HUD sets its camera and calls Init with the rival.
 engine::Prefab RivalPointerTemplate();
 
+// Flashes the fighter it sits on white for a moment when a ball knocks it back, so that a hit
+// on the player reads at a glance: every material under the fighter (its skin model, not the
+// steering marker) goes bright twice, then back to exactly the colour it had.
+class HitFlash : public engine::Component {
+ public:
+  static constexpr float kPulseSeconds = 0.09f;  // on, off, on
+  static constexpr engine::Color kFlashColor{2.0f, 2.0f, 2.0f, 1.0f};
+
+  bool Flashing() const { return !saved_.empty(); }
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Begin();
+  void Restore();
+
+  std::vector<std::pair<engine::MaterialPtr, engine::Color>> saved_;
+  double start_ = 0;
+};
+
 // Poses and rig tuning of the play camera.
 namespace play_camera {
 // Title: low and close, looking at the pedestal at the field's centre.
@@ -44,12 +73,20 @@ inline constexpr float kTitlePosition[3] = {0, 3.2f, -9};
 inline constexpr float kTitleRotation[3] = {12, 0, 0};
 inline constexpr float kTitleFieldOfView = 45;
 // Play: high behind the start point, looking down at it; with the rig's ratio the camera then
-// stands at 1 - 0.5² = 0.75 of this distance from a fighter of scale 1 (about 13 units) and at
-// the full distance from one that has grown to scale 2.
-inline constexpr float kGamePosition[3] = {0, 14, -10};
-inline constexpr float kGameRotation[3] = {52, 0, 0};
+// stands at 1 - 0.5² = 0.75 of this distance from a fighter of scale 1 (about 18 units) and at
+// the full distance from one that has grown to scale 2. In the tall picture that shows some 12
+// units of the field across at the fighter and the field's far side ahead of it.
+inline constexpr float kGamePosition[3] = {0, 19.5f, -14};
+inline constexpr float kGameRotation[3] = {54, 0, 0};
 inline constexpr float kGameFieldOfView = 60;
 inline constexpr float kRatioBySize = 0.5f;
+// The point the rig follows stays over the field: between just under the field's top (a fighter
+// dropping into the depths leaves the picture, the field stays in it) and a little above a
+// standing fighter, and within the field's reach of its centre (a fighter thrown far out does
+// not take the camera out over the empty sea).
+inline constexpr float kMinFollowHeight = -1;
+inline constexpr float kMaxFollowHeight = 3;
+inline constexpr float kMaxFollowRadius = 12;
 }  // namespace play_camera
 
 }  // namespace content

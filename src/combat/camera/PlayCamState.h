@@ -14,7 +14,8 @@ class Camera;
 
 // Switches the game camera between its title and play poses by game state, and its rig
 // between following the player and, after a defeat in kill-camera mode, following the rival
-// who knocked the player off until that rival is eliminated.
+// who knocked the player off until that rival is eliminated. When the player wins, the camera
+// leaves the rig and swings round to the winner's front; a hit on the player shakes the rig.
 class PlayCamState : public engine::Component {
  public:
   struct CameraSetting {
@@ -33,6 +34,18 @@ class PlayCamState : public engine::Component {
   CameraSetting InTitleSetting;
   CameraSetting InGameSetting;
   std::int32_t index = kNoPose;
+  // The winner's view: this far in front of the player's fighter and this high (both grow with
+  // its scale), looking at its middle, reached over WinSeconds.
+  float WinDistance = 6;
+  float WinHeight = 2.5f;
+  float WinSeconds = 1;
+  // The shake of a hit on the player: the amplitude of a hit by a fresh ball (0.6), more for a
+  // bigger one, over ShakeSeconds.
+  float ShakeAmplitude = 0.3f;
+  float ShakeSeconds = 0.35f;
+
+  // The pose the winner's view settles on for the player as it stands now.
+  CameraSetting WinSetting() const;
 
   // The kill-camera switch is on and the player finished the match worse than first.
   bool isKillCamMode() const;
@@ -44,8 +57,16 @@ class PlayCamState : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
 
  private:
   void SetRig(bool on);
   void FollowKiller();
+  void StartWinView();
+  void ShakeForHit(engine::Vector3 knockBack);
+
+  bool winView_ = false;
+  double winStart_ = 0;
+  engine::Vector3 winFromPosition_{};
+  engine::Quaternion winFromRotation_{};
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/camera/PlayCamState.h"
 #include "combat/camera/RigCamTarget.h"
 #include "engine/render/Camera.h"
@@ -135,6 +137,62 @@ TEST_F(PlayCamStateTest, NoKillCameraWithoutALivingKillerOrAfterAWin) {
     EXPECT_FALSE(rig->enabled());
     Go({&GSC::Back});
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayCamStateTest, TheFollowedPointStaysOverTheFieldWithinItsBounds) {
+  rig->minFollowHeight = -1;
+  rig->maxFollowHeight = 3;
+  rig->maxFollowRadius = 12;
+  struct Case {
+    Vector3 target, followed;
+  };
+  const Case cases[] = {
+      {{2, 0, 3}, {2, 0, 3}},          // on the field: followed as it is
+      {{0, 20, 0}, {0, 3, 0}},         // thrown high
+      {{5, -9, 0}, {5, -1, 0}},        // dropping into the depths
+      {{30, 1, 40}, {7.2f, 1, 9.6f}},  // thrown far out: pulled back to 12 from the centre
+  };
+  for (const Case& c : cases) ExpectNear(rig->FollowPoint(c.target), c.followed);
+
+  Go({&GSC::Matching, &GSC::CountDown, &GSC::Game});
+  fighter->transform().setPosition({0, 20, 0});
+  Frames(1);
+  ExpectNear(camera->transform().position(), Vector3{0, 3, 0} + Vector3{0, 0.8f, -0.6f} * 7.5f);
+}
+
+TEST_F(PlayCamStateTest, AHitOnThePlayerShakesTheCameraBrieflyAndAWinTurnsItToTheWinner) {
+  Go({&GSC::Matching, &GSC::CountDown, &GSC::Game});
+  Frames(1);
+  const Vector3 rest = camera->transform().position();
+  fighter->OnJumping.Invoke({0, 1050, 1500});
+  float largest = 0;
+  for (int i = 0; i < 10; ++i) {
+    Frames(1);
+    largest = std::max(largest, Vector3::Distance(camera->transform().position(), rest));
+  }
+  EXPECT_GT(largest, 0.05f);
+  EXPECT_LT(largest, 3 * cams->ShakeAmplitude);
+  Seconds(cams->ShakeSeconds);
+  ExpectNear(camera->transform().position(), rest);
+
+  // The winner's view: eased in from the play pose, then held on the winner's front.
+  fighter->transform().setPosition({2, 0, 3});
+  fighter->transform().setEulerAngles({0, 90, 0});  // facing +x
+  Go({&GSC::Success});
+  Frames(1);
+  EXPECT_LT(Vector3::Distance(camera->transform().position(), cams->WinSetting().position),
+            Vector3::Distance(rest, cams->WinSetting().position) + 1e-3f);
+  Seconds(cams->WinSeconds + 0.1);
+  const PlayCamState::CameraSetting win = cams->WinSetting();
+  ExpectNear(camera->transform().position(), win.position, 1e-2f);
+  EXPECT_GT(win.position.x, 2 + cams->WinDistance - 0.1f) << "in front of the winner";
+  const Vector3 look = camera->transform().forward();
+  const Vector3 toWinner = (fighter->transform().position() + Vector3{0, 0.6f, 0} - camera->transform().position()).normalized();
+  EXPECT_GT(Vector3::Dot(look, toWinner), 0.999f);
 }
 
 }  // namespace
