@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
 #include "match/ChangeLightMan.h"
@@ -37,6 +38,22 @@ GameObject& MakeScenery(const char* name, Color color, Mesh::Shape shape, Vector
 
 }  // namespace
 
+void SkyByTimeOfDay::LateUpdate() {
+  engine::Camera* camera = engine::Camera::main();
+  ChangeLightMan* looks = ChangeLightMan::Instance();
+  if (!camera || !looks) return;
+  switch (looks->timeIndex) {
+    case static_cast<std::int32_t>(ChangeLightMan::LightTime::Evening):
+      camera->backgroundColor = Evening;
+      break;
+    case static_cast<std::int32_t>(ChangeLightMan::LightTime::Night):
+      camera->backgroundColor = Night;
+      break;
+    default:
+      camera->backgroundColor = Day;
+  }
+}
+
 void BuildConfigurationAndTimeOfDay() {
   GameObject::Create("InitConfigManager").AddComponent<InitConfigManager>();
 
@@ -67,12 +84,21 @@ void BuildConfigurationAndTimeOfDay() {
   ChangeLightMan& timeOfDay = GameObject::Create("ChangeLightMan").AddComponent<ChangeLightMan>();
   timeOfDay.Light = light;
   timeOfDay.LPWater = water;
-  timeOfDay.Day = {clouds, Color::FromBytes(255, 246, 228), Color::FromBytes(64, 160, 214),
-                   Color::FromBytes(104, 114, 128)};
-  timeOfDay.Evening = {lanterns, Color::FromBytes(255, 158, 92), Color::FromBytes(92, 84, 148),
-                       Color::FromBytes(96, 72, 80)};
-  timeOfDay.Night = {stars, Color::FromBytes(120, 144, 220), Color::FromBytes(16, 34, 78),
-                     Color::FromBytes(48, 58, 96)};
+  // Sun, sea and ambient of each look. The sea is kept deep and the light on the field strong
+  // enough that the field, the balls and the fighters stand out from the sea by at least 3 to 1
+  // in every look, the night's moonlight included; the evening's sun is a warm orange that
+  // leaves white a pale peach, so that a red flash still reads as red.
+  timeOfDay.Day = {clouds, Color::FromBytes(255, 246, 228), Color::FromBytes(40, 118, 186),
+                   Color::FromBytes(112, 122, 136)};
+  timeOfDay.Evening = {lanterns, Color::FromBytes(255, 170, 110), Color::FromBytes(70, 64, 130),
+                       Color::FromBytes(112, 92, 100)};
+  timeOfDay.Night = {stars, Color::FromBytes(176, 196, 255), Color::FromBytes(12, 26, 66),
+                     Color::FromBytes(96, 108, 150)};
+  // The sky behind the field and the haze the far sea fades into follow the look.
+  auto& sky = GameObject::Create("SkyByTimeOfDay").AddComponent<SkyByTimeOfDay>();
+  sky.Day = Color::FromBytes(150, 196, 232);
+  sky.Evening = Color::FromBytes(150, 112, 140);
+  sky.Night = Color::FromBytes(16, 24, 52);
   // Until the first look is applied, only one group shows.
   lanterns.SetActive(false);
   stars.SetActive(false);
