@@ -8,13 +8,17 @@
 namespace gfx {
 namespace {
 
-// Material colours above 1 glow: the surplus brightens the lit colour and pulls it toward
-// white, so a flash of (1.5, 0.5, 0.5) reads as a bright pale red rather than plain red.
+// Material colours above 1 glow: an over-bright colour keeps its hue (it is scaled into range
+// rather than clipped channel by channel) and the surplus brightens it, so a flash of
+// (1.5, 0.5, 0.5) reads as a bright red under any light, and (2, 2, 2) as a white flash. `lit`
+// is the colour clipped to 1 and lit; the light that fell on it is recovered from the two.
 constexpr const char* kDisplay = R"(
 vec3 displayColor(vec3 lit, vec3 albedo) {
-  vec3 over = max(albedo - 1.0, 0.0);
-  float glow = clamp(max(over.r, max(over.g, over.b)), 0.0, 1.0);
-  return clamp(mix(lit * (1.0 + glow), vec3(1.0), glow * 0.5), 0.0, 1.0);
+  float peak = max(albedo.r, max(albedo.g, albedo.b));
+  float glow = clamp(peak - 1.0, 0.0, 1.0);
+  vec3 hue = peak > 1.0 ? albedo / peak : max(albedo, 0.0);
+  vec3 light = lit / max(clamp(albedo, 0.0, 1.0), vec3(1e-4));
+  return clamp(hue * light * (1.0 + glow), 0.0, 1.0);
 }
 )";
 
