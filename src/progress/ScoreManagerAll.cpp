@@ -15,10 +15,10 @@ std::unique_ptr<LevelStageUnitScoreMan> ScoreManagerAll::CreateForEasyMode() {
   return std::make_unique<LevelStageUnitScoreMan>("Easy");
 }
 
-std::unique_ptr<LevelStageUnitScoreMan> ScoreManagerAll::CreateForNoCoorperation(const std::string& name) {
-  // Named as asked: under "Normal" these records would share their stores with the default
-  // manager, which reports every clear, so the same stages would be reported after all.
-  auto manager = std::make_unique<LevelStageUnitScoreMan>(name);
+std::unique_ptr<LevelStageUnitScoreMan> ScoreManagerAll::CreateForNoCoorperation(const std::string& /*name*/) {
+  // Always "Normal", whatever name is asked for: its records are the default manager's records,
+  // kept without reporting.
+  auto manager = std::make_unique<LevelStageUnitScoreMan>(LevelStageUnitScoreMan::DefaultKey);
   manager->SetCoorperateWithUserDataManager(false);
   manager->SetCoorperateWithAnalyticsManager(false);
   return manager;

@@ -14,7 +14,7 @@ class ScoreManagerAll {
   static std::unique_ptr<LevelStageUnitScoreMan> CreateLowerIsBetter(const std::string& name);
   static std::unique_ptr<LevelStageUnitScoreMan> CreateForHardMode();
   static std::unique_ptr<LevelStageUnitScoreMan> CreateForEasyMode();
-  // Records that are not reported to the player data.
+  // The default records ("Normal", whatever name is given), not reported to the player data.
   static std::unique_ptr<LevelStageUnitScoreMan> CreateForNoCoorperation(const std::string& name);
 };
 
