@@ -133,10 +133,16 @@ void MatchRecorder::Update() {
   timedOut_ = true;
   length_ = engine::Time::time() - playStart_;
   HoltPlayManager* match = HoltPlayManager::Instance();
-  // Those still standing share the top places, the player first.
-  if (HoldBigBallActor* player = match->Player(); player && !player->isDead) standing_.push_back(PlaceOf(*player, true));
+  // Those still standing share the top places. A timeout decides no winner: the player, if
+  // still standing, takes the last of them, as the rules place a player lost now. So it is no
+  // win and no first place, and it earns that place's experience, not the winner's award that
+  // an undecided order would give.
   for (auto& rival : match->ActiveEnemies) {
     if (rival) standing_.push_back(PlaceOf(*rival, false));
+  }
+  if (HoldBigBallActor* player = match->Player(); player && !player->isDead) {
+    standing_.push_back(PlaceOf(*player, true));
+    if (SnowScoreMan* score = SnowScoreMan::Instance()) score->OnFighterLost(*player, match->enemyNum);
   }
   // A timed-out match ends as if the player had given up.
   if (GSC::NowStateIs(GSC::Game)) GSC::ShiftTo(GSC::LosePlayer);
