@@ -20,8 +20,10 @@ void BuildCountDownScreen() {
   countdown.panel = &panel.gameObject();
 
   constexpr Color kShadow{0.05f, 0.12f, 0.30f, 0.55f};
+  // A banner behind the sign: the field below is as white as the letters.
   RectTransform& ready = Anchored("Ready", panel.transform(), {0.5f, 0.5f}, {0, 260}, {1000, 300});
-  ShadowLabel(ready, Tr("READY"), 190, pal::kSnow, kShadow);
+  Picture(Stretch("Ribbon", ready.transform(), 10), "ribbon", pal::kSky, Image::Type::Sliced);
+  ShadowLabel(Stretch("Sign", ready.transform(), 40), Tr("READY"), 170, pal::kSnow, kShadow);
   countdown.ReadyText = &ready.transform();
 
   RectTransform& go = Anchored("Go", panel.transform(), {0.5f, 0.5f}, {0, 260}, {1000, 340});

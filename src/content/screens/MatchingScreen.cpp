@@ -62,9 +62,10 @@ void BuildMatchingScreen(HoldBigBallActor* player) {
     // The first image below the root is the rank icon.
     RectTransform& rank = Element("Rank", root.transform(), {40, 180, 110, 110});
     Picture(rank, "rank_00").preserveAspect = true;
-    RectTransform& stage = Element("Model", root.transform(), {10, 12, kSlotWidth - 20, 170});
+    // The model stands on the rectangle's middle: its feet above the rank icon.
+    RectTransform& stage = Element("Model", root.transform(), {10, 0, kSlotWidth - 20, 350});
     auto& view = stage.gameObject().AddComponent<engine::UiModelView>();
-    view.pixelsPerUnit = 120;
+    view.pixelsPerUnit = 95;
   });
 
   const float linesTop = kSlotsTop + rows * (kSlotHeight + kSlotGap) + 30;
