@@ -81,7 +81,7 @@ class RendererTest : public testing_support::SceneFixture {
   Color ambient_;
 };
 
-TEST_F(RendererTest, ShapesOfOneKindAreOneDrawAndColoursAboveOneShowBrighterAndWhiter) {
+TEST_F(RendererTest, ShapesOfOneKindAreOneDrawAndColoursAboveOneGlowInTheirOwnHue) {
   Box(Color(1, 0.5f, 0.5f), {-1, 0, 0});
   Box(Color(1.5f, 0.5f, 0.5f, 2), {1, 0, 0});  // a red flash
   Box(Color(0, 0, 1), {0, 1.5f, 0});
@@ -90,19 +90,26 @@ TEST_F(RendererTest, ShapesOfOneKindAreOneDrawAndColoursAboveOneShowBrighterAndW
   EXPECT_EQ(renderer_->cachedShapes(), 1u);
 
   const std::uint8_t* plain = At(img, -1, 0);
-  const std::uint8_t* flash = At(img, 1, 0);
   EXPECT_NEAR(plain[0], 255, 1);
   EXPECT_NEAR(plain[1], 128, 2);
   EXPECT_NEAR(plain[2], 128, 2);
-  EXPECT_EQ(flash[0], 255);
-  EXPECT_GT(flash[1], plain[1] + 40);  // toward white
-  EXPECT_GT(flash[2], plain[2] + 40);
   const std::uint8_t* blue = At(img, 0, 1.5f);
   EXPECT_LT(blue[0], 3);
   EXPECT_GT(blue[2], 250);
   const std::uint8_t* sky = At(img, -1.9f, -1.9f);
   EXPECT_EQ(sky[0], 0);
   EXPECT_NEAR(sky[2], 51, 1);
+
+  // In a dimmer light the flash shows brighter than the plain colour and stays red: its
+  // channels keep the material's proportions (1.5 : 0.5 : 0.5) instead of washing out.
+  engine::RenderSettings::setAmbientLight(Color(0.4f, 0.4f, 0.4f));
+  img = Draw();
+  plain = At(img, -1, 0);
+  const std::uint8_t* flash = At(img, 1, 0);
+  EXPECT_NEAR(plain[0], 102, 2);
+  EXPECT_GT(flash[0], plain[0] + 40);
+  EXPECT_NEAR(flash[1], flash[0] / 3, 3);
+  EXPECT_NEAR(flash[2], flash[0] / 3, 3);
 }
 
 TEST_F(RendererTest, EachShapeIsBuiltOnceAndEffectsAddOneDraw) {
