@@ -9,10 +9,10 @@
 #include "content/PlayerContent.h"
 #include "content/ScreenKitContent.h"
 #include "content/SkinContent.h"
+#include "content/screens/MatchScreens.h"
 #include "content/screens/Screens.h"
 #include "content/TextContent.h"
 #include "content/TimeOfDayContent.h"
-#include "debug/FlowDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -97,9 +97,10 @@ void Screens(SceneBuildContext&) {
   BuildScreens(match ? match->Player() : nullptr);
 }
 
-// Until the screens after a match exist, their buttons are pressed for the player.
-void FlowDriver(SceneBuildContext&) {
-  engine::GameObject::Create("FlowDriver").AddComponent<debug::FlowDriver>().pressStart = false;
+// The HUD and the screens after a match (victory, result, rank gauge, rank-up view).
+void MatchScreens(SceneBuildContext& ctx) {
+  HoltPlayManager* match = HoltPlayManager::Instance();
+  BuildMatchScreens(match ? match->Player() : nullptr, ctx.mainCamera);
 }
 
 // In build order: a step may use what the steps above it made. A new part of the scene is one
@@ -117,7 +118,7 @@ constexpr SceneBuildStep kSceneBuildSteps[] = {
     {"player control and play camera", PlayerControlAndPlayCamera},
     {"skins and achievements", SkinsAndAchievements},
     {"screens", Screens},
-    {"flow driver", FlowDriver},
+    {"match screens", MatchScreens},
 };
 
 }  // namespace

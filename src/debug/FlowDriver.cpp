@@ -16,6 +16,8 @@ using GSC = GameStateController;
 namespace {
 constexpr const char* kStartButton = "Start Button";
 constexpr const char* kAdCloseButton = "Ad Close Button";
+constexpr const char* kContinueButton = "Continue Button";
+constexpr const char* kRankUpCloseButton = "Rank Up Close Button";
 }  // namespace
 
 bool FlowDriver::PressButton(engine::Selectable& button) {
@@ -50,22 +52,11 @@ void FlowDriver::Start() {
     if (!pressStart || (WantsAnotherMatch && !WantsAnotherMatch())) return;
     StartCoroutine(PressStart());
   });
-  // The screens after a match have no buttons yet: their shifts are requested for them.
-  struct Step {
-    GSC::State* from;
-    float FlowDriver::*seconds;
-    GSC::State* to;
-  };
-  const Step steps[] = {
-      {&GSC::Success, &FlowDriver::victorySeconds, &GSC::Result},
-      {&GSC::Result, &FlowDriver::resultSeconds, &GSC::Back},
-  };
-  for (const Step& step : steps) {
-    step.from->OnStart().Subscribe(*this, [this, step] {
-      const bool waitsForResult = step.from == &GSC::Result;
-      StartCoroutine(Press(*step.from, this->*step.seconds, *step.to, waitsForResult ? ResultDone : nullptr));
-    });
-  }
+  // The victory overlay hands over to the result by itself; the result's continue button is
+  // pressed once the result has had its time.
+  GSC::Result.OnStart().Subscribe(*this, [this] {
+    if (pressStart) StartCoroutine(PressContinue());
+  });
 }
 
 void FlowDriver::Update() {
@@ -79,18 +70,23 @@ void FlowDriver::Update() {
 
 engine::Routine FlowDriver::PressStart() {
   co_await engine::Wait::Seconds(titleSeconds);
-  // Pressed again should a press go astray (a screen opening over the title meanwhile).
+  // Pressed again should a press go astray (a screen opening over the title meanwhile). The
+  // rank-up view over the title is closed first.
   while (GSC::NowStateIs(GSC::Title)) {
-    if (engine::Input::PendingCount() == 0) PressButtonNamed(kStartButton);
+    if (engine::Input::PendingCount() == 0 && !PressButtonNamed(kRankUpCloseButton)) PressButtonNamed(kStartButton);
     co_await engine::Wait::Frames(3);
   }
 }
 
-engine::Routine FlowDriver::Press(GSC::State& from, float seconds, GSC::State& to, std::function<bool()> ready) {
-  co_await engine::Wait::Seconds(seconds);
-  if (ready) co_await engine::Wait::Until(ready);
-  // A press on a screen that has already gone does nothing.
-  if (GSC::NowStateIs(from)) GSC::ShiftTo(to);
+engine::Routine FlowDriver::PressContinue() {
+  co_await engine::Wait::Seconds(resultSeconds);
+  if (ResultDone) co_await engine::Wait::Until([this] { return !ResultDone || ResultDone(); });
+  // The button pops in a moment after the result comes up; pressed again should a press go
+  // astray (an ad card over the screen meanwhile).
+  while (GSC::NowStateIs(GSC::Result)) {
+    if (engine::Input::PendingCount() == 0) PressButtonNamed(kContinueButton);
+    co_await engine::Wait::Frames(3);
+  }
 }
 
 }  // namespace debug

@@ -15,14 +15,13 @@ namespace debug {
 // Plays the screens for the simulator and the window's autoplay the way a person would: it
 // presses their real buttons with pointer input at the button's place (a press and a release
 // there), so the event system, the buttons and the screens run as in play. It presses the
-// title's start button, closes ads once they can be closed, and requests the shifts of the
-// screens that have no button yet.
+// title's start button (closing the rank-up view first), closes ads once they can be closed,
+// and presses the result screen's continue button.
 class FlowDriver : public engine::Component {
  public:
   // Presses the title's start button too (autoplay); otherwise the player starts each match.
   bool pressStart = true;
   float titleSeconds = 0.5f;
-  float victorySeconds = 3.0f;
   float resultSeconds = 1.0f;
   // Asked at each title whether another match should start; no answer means yes.
   std::function<bool()> WantsAnotherMatch;
@@ -45,8 +44,7 @@ class FlowDriver : public engine::Component {
   void Update() override;
 
  private:
-  engine::Routine Press(GameStateController::State& from, float seconds, GameStateController::State& to,
-                        std::function<bool()> ready);
+  engine::Routine PressContinue();
   engine::Routine PressStart();
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include "base/SingletonDefine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/tween/Tween.h"
+
+class HoldBigBallActor;
+class NewbieDirHelper;
+class PlayNameAnchorLabel;
+namespace engine {
+class Camera;
+class GameObject;
+class Text;
+}  // namespace engine
+
+// The HUD of a match: a name label over every fighter, an edge pointer to every rival off
+// screen, the player's kill count and a "+N" that rises each time the player knocks a rival
+// out. Shown from the countdown until the match is lost or won.
+//
+// Labels and pointers are made once, on the first frame (one label per fighter, one pointer per
+// rival), and bound anew one frame after each countdown starts, when the match manager has made
+// its rivals; they are placed at the physics step rate, labels also while the lost match goes
+// on behind the result screen.
+class InGameGUI : public QelBase::SingletonDefine<InGameGUI> {
+ public:
+  // Scene content.
+  engine::Prefab labelTemplate;   // its root holds a PlayNameAnchorLabel
+  engine::Prefab markerTemplate;  // its root holds a NewbieDirHelper
+  engine::Ref<HoldBigBallActor> player;
+  engine::Ref<engine::Camera> Camera;
+  engine::Ref<engine::Text> scaleUpText;
+  engine::Ref<engine::Text> killCountText;
+  // What is shown and hidden; the component's own object stays active so that it keeps hearing
+  // the states.
+  engine::Ref<engine::GameObject> panel;
+  // Where the labels and pointers are made; the panel when not set.
+  engine::Ref<engine::Transform> labelParent;
+
+  std::vector<engine::Ref<PlayNameAnchorLabel>> enemyNameList;
+  std::vector<engine::Ref<NewbieDirHelper>> dirGuideList;
+  // The popup's rest place in its parent, taken on the first frame; kept in the canvas's own
+  // units so that a window resized between matches still shows it in place.
+  engine::Vector3 scaleupTextDefPos;
+
+  static constexpr float kPopupRise = 30;  // canvas units
+  static constexpr float kPopupRiseSeconds = 0.2f;
+  static constexpr float kPopupShownSeconds = 1.0f;
+
+  // Label 0 to the player, the others and the pointers to the active rivals in order.
+  void BindPlayers();
+  void UpdateLabels();
+  void UpdateMarkers();
+  void ShowKillPopup(int victimKills);
+  void SetKillCount(int kills);
+
+ protected:
+  void Start() override;
+
+ private:
+  void SetShown(bool shown);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+class HoldBigBallActor;
+namespace engine {
+class Camera;
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+
+// The name label over one fighter: its name and rank icon, kept a little above the fighter's
+// place on the screen. The HUD binds it to a fighter at each countdown and places it at each
+// physics step; name and icon are taken at binding only, so a rank won during the match shows
+// from the next match on.
+class PlayNameAnchorLabel : public engine::Component {
+ public:
+  // Far off any screen: where a label without a living fighter waits.
+  static constexpr engine::Vector3 kGonePosition{-10000, -10000, -10000};
+  // How far above the fighter's projected place the label stands, in reference pixels (screen
+  // pixels on a screen of the reference size).
+  static constexpr float kHeightAbove = 140;
+
+  engine::Ref<engine::Camera> Camera;
+  engine::Ref<engine::Text> text;
+  engine::Ref<engine::Image> rankIcon;
+  engine::Ref<HoldBigBallActor> Player;
+  engine::Ref<engine::Transform> Target;
+
+  void SetPlayer(HoldBigBallActor& player);
+  // Puts the label over its fighter, or off screen when it has none or the fighter has fallen
+  // for good.
+  void UpdatePosition();
+};

@@ -1,0 +1,23 @@
+#include "gui/ShowStarAnimation.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "gui/CosmeticRandom.h"
+
+void ShowStarAnimation::PlayLocal(engine::Vector3 start, engine::Vector3 goal) {
+  engine::Transform& star = transform();
+  star.setLocalPosition(start);
+  const engine::Vector2 r = gui::CosmeticRandom::InsideUnitCircle();
+  const engine::Vector3 hop{r.x * startCircleDistance, r.y * startCircleDistance, 0};
+  engine::Tween::LocalMove(star, hop, kHopSeconds)
+      .SetRelative()
+      .SetEase(engine::Ease::OutQuint)
+      .OnComplete([this, goal] {
+        engine::Tween::LocalMove(transform(), goal, kFlightSeconds).OnComplete([this] {
+          OnComplete.Invoke();
+          engine::Destroy(gameObject());
+        });
+      });
+}
