@@ -5,6 +5,7 @@
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/input/NewbieSwipeCtrl.h"
+#include "content/screens/Screens.h"
 #include "content/MatchContent.h"
 #include "content/PlayerContent.h"
 #include "debug/Autopilot.h"
@@ -121,6 +122,8 @@ TEST_F(AutopilotMatchTest, PilotedPlayerWinsAndLosesMatches) {
     player = HoltPlayManager::Instance()->Player();
     content::EquipPlayer(*player);
     content::BuildPlayCamera(camera, *player);
+    // The driver presses the screens' buttons.
+    content::BuildScreens(player);
     GameObject::Create("Flow").AddComponent<debug::FlowDriver>();
     debug::Autopilot::Attach(*player).huntChance = 0.7f;
   }
@@ -150,7 +153,7 @@ TEST_F(AutopilotMatchTest, PilotedPlayerWinsAndLosesMatches) {
   }
   RecordProperty("wins", wins);
   RecordProperty("losses", losses);
-  ASSERT_EQ(matches, 8) << "after " << engine::Time::time() << " s";
+  ASSERT_EQ(matches, 8) << "after " << engine::Time::time() << " s in " << GSC::Current()->Name() << " scale " << engine::Time::timeScale() << " flows " << scene().FindObjectsOfType<debug::FlowDriver>().size();
   EXPECT_GT(travelled, 20);
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
