@@ -44,7 +44,7 @@ constexpr Color kShadow{0.05f, 0.12f, 0.30f, 0.55f};
 // Gold, silver, bronze, and the rest.
 const std::vector<Color> kOrderColors = {Color(1.00f, 0.78f, 0.16f), Color(0.78f, 0.84f, 0.92f),
                                          Color(0.86f, 0.54f, 0.30f), Color(0.42f, 0.58f, 0.80f)};
-constexpr Color kPlayerRow{1.00f, 0.84f, 0.34f, 1};
+constexpr Color kPlayerRow{0.30f, 0.62f, 0.98f, 1};  // blue: the gold, silver and bronze places read on it
 constexpr Color kRivalRow{1, 1, 1, 0.16f};
 
 // The rank gauge sits here on the title and on the result screen alike.
@@ -289,15 +289,15 @@ void BuildRankUpView() {
   ShadowLabel(title, Tr("RANKUP"), 90, pal::kSnow, kShadow);
 
   // The icon slides through a window that hides it beyond its edges.
-  RectTransform& window = Anchored("Icon Window", view.transform(), {0.5f, 0.5f}, {0, 40}, {560, 400});
+  RectTransform& window = Anchored("Icon Window", view.transform(), {0.5f, 0.5f}, {0, 90}, {560, 380});
   window.gameObject().AddComponent<engine::RectMask2D>();
   RectTransform& icon = Anchored("Rank Icon", window.transform(), {0.5f, 0.5f}, {0, 0}, {360, 360});
   rankUp.RankIconOfRankUp = &Picture(icon, "rank_00");
   rankUp.RankIconOfRankUp->preserveAspect = true;
-  RectTransform& name = Anchored("Rank Name", view.transform(), {0.5f, 0.5f}, {0, -210}, {700, 100});
+  RectTransform& name = Anchored("Rank Name", view.transform(), {0.5f, 0.5f}, {0, -150}, {700, 100});
   rankUp.rankNameText = &Label(name, "", 72, pal::kInk);
 
-  QelGUI::GUIBtnEffect& close = CaptionButton("Rank Up Close Button", view.transform(), {160, 720, 500, 160},
+  QelGUI::GUIBtnEffect& close = CaptionButton("Rank Up Close Button", view.transform(), {160, 770, 500, 160},
                                               "CONTINUE", pal::kGo, pal::kGoDeep, 66);
   close.onClick.Subscribe(rankUp, [&rankUp] { rankUp.OnClickCloseRankUp(); });
   close.gameObject().AddComponent<ScreenNavigator::DefaultButton>();

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "combat/fighter/HoldBigBallActor.h"
+#include "content/GameScene.h"
+#include "debug/FlowDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBatcher.h"
+#include "gfx/DrawList.h"
+#include "gfx/OffscreenGl.h"
+#include "gfx/Png.h"
+#include "gfx/Renderer.h"
+#include "gfx/UiRenderer.h"
+#include "gui/GUIGameResult.h"
+#include "gui/GUIRankUpView.h"
+#include "gui/InGameGUI.h"
+#include "match/GameStateController.h"
+#include "match/HoltPlayManager.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using GSC = GameStateController;
+constexpr int kWidth = 540, kHeight = 960;  // the window's default size
+
+// The game drawn as the window draws it, off screen, through a won match: the HUD in play, the
+// victory overlay, the result and the rank-up view over the next title. The match is won at
+// once by taking every rival out through the match manager, the quick way to the screens after
+// it.
+class ResultScreensWindowTest : public testing_support::SceneFixture {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!testing_support::OffscreenContext(why)) GTEST_SKIP() << why;
+    target_ = std::make_unique<testing_support::OffscreenTarget>(kWidth, kHeight);
+    ASSERT_TRUE(target_->complete());
+    std::string error;
+    ASSERT_TRUE(scene_.Init(error)) << error;
+    ui_ = std::make_unique<gfx::UiRenderer>(scene_);
+    ASSERT_TRUE(ui_->Init(error)) << error;
+  }
+  void TearDown() override {
+    ui_.reset();
+    target_.reset();
+  }
+
+  void StartGame(const std::string& language) {
+    engine::DeviceLanguage::Set(language);
+    engine::Screen::SetSize(kWidth, kHeight);
+    content::BuildGameScene(scene(), content::GameSceneOptions{});
+    engine::Input::Install(scene());
+    ASSERT_TRUE(RunUntil(GSC::Title, 3.0));
+    Seconds(0.5);
+  }
+
+  bool RunUntil(const GSC::State& state, double seconds) {
+    const double end = engine::Time::time() + seconds;
+    while (!GSC::NowStateIs(state)) {
+      if (engine::Time::time() > end) return false;
+      Frames(1);
+    }
+    return true;
+  }
+
+  void Press(const char* button) {
+    ASSERT_TRUE(debug::FlowDriver::PressButtonNamed(button)) << button;
+    Frames(3);
+  }
+
+  gfx::Image Render() {
+    Frames(1);
+    engine::CollectUi(scene(), mesh_);
+    const gfx::Viewport vp{0, 0, kWidth, kHeight};
+    scene_.Draw(gfx::Collect(scene(), kWidth, kHeight, 0), vp, kWidth, kHeight, 0);
+    ui_->Draw(mesh_, vp);
+    return scene_.ReadPixels(vp);
+  }
+
+  // Pixels inside the label's rectangle that changed when its text was taken away, and its
+  // missing glyphs.
+  void ExpectText(engine::Text& label, const gfx::Image& shown) {
+    SCOPED_TRACE(label.gameObject().name() + ": " + label.text);
+    ASSERT_FALSE(label.text.empty());
+    EXPECT_EQ(label.layout().missingGlyphs, 0);
+    const std::string text = std::exchange(label.text, std::string());
+    gfx::Image blank = Render();
+    label.text = text;
+    engine::Vector3 corners[4];
+    label.gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(kWidth, static_cast<int>(corners[2].x));
+    const int top = std::max(0, kHeight - static_cast<int>(corners[2].y));
+    const int bottom = std::min(kHeight, kHeight - static_cast<int>(corners[0].y));
+    int changed = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const std::size_t p = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+        for (std::size_t c = 0; c < 3; ++c) {
+          if (std::abs(shown.rgba[p + c] - blank.rgba[p + c]) > 48) {
+            ++changed;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GE(changed, 30);
+  }
+
+  void Save(const gfx::Image& image, const std::string& name) {
+    const char* dir = std::getenv("RIMEHOLT_SCREENSHOT_DIR");
+    if (dir) gfx::WritePng(std::string(dir) + "/" + name + ".png", image);
+  }
+
+  static engine::Text* Named(const char* name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    return go ? go->GetComponent<engine::Text>() : nullptr;
+  }
+
+  gfx::Renderer scene_;
+  std::unique_ptr<gfx::UiRenderer> ui_;
+  std::unique_ptr<testing_support::OffscreenTarget> target_;
+  engine::UiMesh mesh_;
+};
+
+TEST_F(ResultScreensWindowTest, EachScreenAfterTheTitleShowsItsTextInEveryScript) {
+  for (const char* language : {"en", "zh", "ja", "ko"}) {
+    SCOPED_TRACE(language);
+    Restart();
+    StartGame(language);
+    Press("Start Button");
+    ASSERT_TRUE(RunUntil(GSC::Game, 30.0));
+    Seconds(1.5);
+    const std::string tag = std::string("-") + language;
+
+    // In play: the kill counter and the name labels.
+    gfx::Image hud = Render();
+    Save(hud, "hud" + tag);
+    ASSERT_NE(InGameGUI::Instance()->killCountText.get(), nullptr);
+    ExpectText(*InGameGUI::Instance()->killCountText, hud);
+
+    // Won: every rival out at once.
+    HoltPlayManager* match = HoltPlayManager::Instance();
+    const auto rivals = match->ActiveEnemies;
+    for (const auto& rival : rivals)
+      if (rival) match->LosePlayer(*rival);
+    ASSERT_TRUE(RunUntil(GSC::Success, 1.0));
+    Seconds(0.6);
+    gfx::Image victory = Render();
+    Save(victory, "victory" + tag);
+    engine::GameObject* header = engine::GameObject::Find("Header");
+    ASSERT_NE(header, nullptr);
+    ExpectText(*header->GetComponentInChildren<engine::Text>(), victory);
+
+    ASSERT_TRUE(RunUntil(GSC::Result, 3.5));
+    // The end-of-game interstitial comes up over the result first.
+    Seconds(0.3);
+    Press("Ad Close Button");
+    Seconds(2.0);
+    gfx::Image result = Render();
+    Save(result, "result" + tag);
+    auto* screen = engine::Scene::Active()->FindObjectOfType<GUIGameResult>();
+    ASSERT_NE(screen, nullptr);
+    ExpectText(*screen->OrderHeaderText, result);
+    ExpectText(*screen->KillCount, result);
+    ExpectText(*screen->ExpText, result);
+
+    // Back to the title, where the rank the win bought is shown.
+    Press("Continue Button");
+    ASSERT_TRUE(RunUntil(GSC::Title, 1.0));
+    Seconds(2.5);
+    gfx::Image rankUp = Render();
+    Save(rankUp, "rankup" + tag);
+    ASSERT_NE(GUIRankUpView::Instance()->rankNameText.get(), nullptr);
+    ExpectText(*GUIRankUpView::Instance()->rankNameText, rankUp);
+    ASSERT_NE(Named("Rank Name"), nullptr);
+  }
+}
+
+}  // namespace
