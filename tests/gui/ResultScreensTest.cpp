@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/fighter/HoldBigBallActor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "gui/FlowClickFixture.h"
+#include "gui/GUIGameResult.h"
+#include "gui/GUIIconRank.h"
+#include "gui/GUIRankUpView.h"
+#include "gui/InGameGUI.h"
+#include "gui/PlayNameAnchorLabel.h"
+#include "gui/RankSortOrder.h"
+#include "match/HoltPlayManager.h"
+#include "progress/PhysiqueRank.h"
+#include "progress/SnowScoreMan.h"
+
+namespace {
+
+class ResultScreensTest : public testing_support::FlowClickFixture {
+ protected:
+  HoltPlayManager& Match() { return *HoltPlayManager::Instance(); }
+  HoldBigBallActor& Player() { return *Match().Player(); }
+
+  // From the title into a running match by the start button.
+  void PlayMatch() {
+    Click("Start Button");
+    ASSERT_TRUE(RunUntil(GSC::Game, 30)) << "the match never started";
+  }
+
+  // Takes the rivals out through the match manager, first to last of `order`.
+  void KnockOut(const std::vector<HoldBigBallActor*>& order) {
+    for (HoldBigBallActor* rival : order) Match().LosePlayer(*rival);
+  }
+
+  std::vector<HoldBigBallActor*> Rivals() {
+    std::vector<HoldBigBallActor*> out;
+    for (const auto& r : Match().ActiveEnemies) out.push_back(r.get());
+    return out;
+  }
+
+  GUIGameResult& Result() { return *scene().FindObjectOfType<GUIGameResult>(); }
+
+  // The result's continue button, pressed once it has popped in, the end-of-game interstitial
+  // closed first whenever it covers the screen.
+  void Continue() {
+    for (int i = 0; i < 600 && GSC::NowStateIs(GSC::Result); ++i) {
+      if (!debug::FlowDriver::PressButtonNamed("Ad Close Button")) debug::FlowDriver::PressButtonNamed("Continue Button");
+      Frames(3);
+    }
+  }
+};
+
+TEST_F(ResultScreensTest, NameLabelsTakeNameAndRankAtBindingAndLeaveWithTheirFallenFighter) {
+  StartGame("en", 3);
+  auto& hud = *InGameGUI::Instance();
+  ASSERT_EQ(hud.enemyNameList.size(), 4u);
+  ASSERT_EQ(hud.dirGuideList.size(), 3u);
+  PlayMatch();
+  PlayNameAnchorLabel& first = *hud.enemyNameList[0];
+  EXPECT_EQ(first.Player.get(), &Player());
+  EXPECT_EQ(first.text->text, Player().PlayerName);
+  HoldBigBallActor& rival = *Match().ActiveEnemies[0];
+  PlayNameAnchorLabel& label = *hud.enemyNameList[1];
+  ASSERT_EQ(label.Player.get(), &rival);
+  const std::string name = rival.PlayerName;
+  const auto icon = label.rankIcon->sprite;
+  EXPECT_EQ(icon, GUIIconRank::Instance()->GetImageFromIdx(rival.Rank));
+  rival.PlayerName = "Renamed";
+  rival.Rank = rival.Rank + 5;
+  Frames(5);
+  EXPECT_EQ(label.text->text, name);
+  EXPECT_EQ(label.rankIcon->sprite, icon);
+  EXPECT_NE(label.transform().position().x, PlayNameAnchorLabel::kGonePosition.x);
+
+  rival.isDead = true;
+  Frames(3);
+  EXPECT_EQ(label.Player.get(), &rival);
+  EXPECT_EQ(label.transform().position().x, PlayNameAnchorLabel::kGonePosition.x);
+}
+
+TEST_F(ResultScreensTest, EachKnockOutShowsOneMoreThanTheFallenFightersKillsAndTheCountStartsAtZero) {
+  StartGame("en", 2);
+  auto& hud = *InGameGUI::Instance();
+  PlayMatch();
+  EXPECT_EQ(hud.killCountText->text, "Kills: 0");
+  struct Case {
+    int victimKills;
+    const char* shown;
+  };
+  for (const Case& c : {Case{2, "+3"}, Case{0, "+1"}}) {
+    SCOPED_TRACE(c.shown);
+    Player().OnKillPlayer.Invoke(c.victimKills);
+    EXPECT_TRUE(hud.scaleUpText->gameObject().activeSelf());
+    EXPECT_EQ(hud.scaleUpText->text, c.shown);
+    Seconds(0.1);
+    EXPECT_GT(hud.scaleUpText->transform().localPosition().y, hud.scaleupTextDefPos.y);
+    Seconds(1.3);
+    EXPECT_FALSE(hud.scaleUpText->gameObject().activeSelf());
+    EXPECT_EQ(hud.scaleUpText->transform().localPosition().y, hud.scaleupTextDefPos.y);
+  }
+  const int kills = SnowScoreMan::Instance()->KillPerOneGame();
+  EXPECT_GT(kills, 0);
+  EXPECT_EQ(hud.killCountText->text, "Kills: " + std::to_string(kills));
+}
+
+TEST_F(ResultScreensTest, TheRankingFillsFromTheBottomWithPlaceColoursAndThePlayersRowByName) {
+  StartGame("en", 4);
+  PlayMatch();
+  std::vector<HoldBigBallActor*> rivals = Rivals();
+  ASSERT_EQ(rivals.size(), 4u);
+  // A rival bearing the player's name is taken for the player.
+  rivals[1]->PlayerName = Player().PlayerName;
+  rivals[0]->killCount = 2;
+  KnockOut(rivals);
+  ASSERT_TRUE(RunUntil(GSC::Result, 4));
+  Frames(2);
+  GUIGameResult& result = Result();
+  ASSERT_EQ(result.orders.size(), 5u);
+  struct Row {
+    std::size_t index;
+    std::string name;
+    int exp;
+  };
+  const Row rows[] = {{4, rivals[0]->PlayerName, SnowScoreMan::CalcExp(2, 5)},
+                      {3, Player().PlayerName, SnowScoreMan::CalcExp(0, 4)},
+                      {0, Player().PlayerName, SnowScoreMan::CalcExp(Player().killCount, 1)}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.index);
+    EXPECT_EQ(result.orders[r.index]->playerName->text, r.name);
+    EXPECT_EQ(result.orders[r.index]->expText->text, std::to_string(r.exp));
+  }
+  const char* places[] = {"1st", "2nd", "3rd", "4th", "5th"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(places[i]);
+    const engine::Text& order = *result.orders[i]->orderText;
+    EXPECT_EQ(order.text, places[i]);
+    EXPECT_EQ(order.color, i < 3 ? result.orderColor[i] : engine::Color::white());
+  }
+  // The winner came last, so the player's own row is the first.
+  EXPECT_EQ(result.playersElement.get(), result.orders[0].get());
+  EXPECT_EQ(result.orders[0]->Base->color, result.orders[0]->BaseColorForPlayer);
+  EXPECT_EQ(result.orders[3]->Base->color, result.orders[3]->BaseColorForPlayer);
+  EXPECT_EQ(result.orders[2]->Base->color, result.orders[2]->BaseColorForEnemy);
+  EXPECT_EQ(result.OrderHeaderText->text, "1st");
+  EXPECT_EQ(result.OrderHeaderBase->color, result.orderColor[0]);
+  EXPECT_FALSE(result.RewardRouletteButton->gameObject().activeSelf());
+  EXPECT_FALSE(result.isKillCamMode());
+}
+
+TEST_F(ResultScreensTest, PlaceTextsAndNumbers) {
+  struct Case {
+    int order;
+    const char* text;
+  };
+  for (const Case& c : {Case{1, "1st"}, Case{2, "2nd"}, Case{3, "3rd"}, Case{4, "4th"}, Case{0, "0th"},
+                        Case{11, "11th"}, Case{21, "21th"}})
+    EXPECT_EQ(GUIGameResult::NumToOrderText(c.order), c.text);
+}
+
+TEST_F(ResultScreensTest, TheGaugeRunsUpAcrossLevelsAndStopsAtTheTotal) {
+  StartGame("en", 1);
+  PhysiqueRank& gauge = *PhysiqueRank::Instance();
+  gauge.rank = 2;
+  gauge.currentExp = 100;
+  gauge.ShowLevel();
+  EXPECT_EQ(gauge.nowExpText->text, "40");
+  EXPECT_EQ(gauge.requreExpText->text, "80");
+  EXPECT_FLOAT_EQ(gauge.gauge->fillAmount, 0.5f);
+
+  // Not above the shown total: over at once, nothing changes.
+  gauge.OnUpdateView(90);
+  Frames(3);
+  EXPECT_EQ(gauge.nowExpText->text, "40");
+  EXPECT_FLOAT_EQ(gauge.currentExp, 90);
+
+  gauge.currentExp = 100;
+  gauge.OnUpdateView(300);
+  // About 1.25 s to finish level 2, then 2.5 s for level 3.
+  Seconds(1.0);
+  EXPECT_EQ(gauge.rank, 2);
+  Seconds(0.5);
+  EXPECT_EQ(gauge.rank, 3);
+  Seconds(3.0);
+  EXPECT_EQ(gauge.rank, 4);
+  EXPECT_FLOAT_EQ(gauge.currentExp, 300);
+  EXPECT_EQ(gauge.requreExpText->text, "170");
+  EXPECT_NEAR(std::stoi(gauge.nowExpText->text), 40, 8);
+}
+
+TEST_F(ResultScreensTest, TheRankUpViewShowsEveryRankGainedAndOnlyChangesAfterItsFirstFrame) {
+  StartGame("en", 1);
+  GUIRankUpView& view = *GUIRankUpView::Instance();
+  // The rank read at start-up shows nothing.
+  EXPECT_EQ(view.rankUpFlag, 0);
+  struct Case {
+    int from, to, shown;
+  };
+  for (const Case& c : {Case{2, 3, 2}, Case{2, 5, 4}}) {
+    SCOPED_TRACE(c.to);
+    SnowScoreMan::Instance()->prevRank = c.from;
+    view.Play(c.to);
+    Seconds(4);
+    EXPECT_EQ(view.shownRankCount(), c.shown);
+    EXPECT_EQ(view.lastShownRank(), c.to);
+    EXPECT_EQ(view.RankIconOfRankUp->sprite, GUIIconRank::Instance()->GetImageFromIdx(c.to));
+    view.OnClickCloseRankUp();
+    Seconds(1);
+    EXPECT_FALSE(view.view->gameObject().activeSelf());
+  }
+  SnowScoreMan::Instance()->AddExp(200);
+  EXPECT_EQ(view.rankUpFlag, SnowScoreMan::Instance()->Rank());
+}
+
+// Title to title twice, by clicks only, in a Latin and a CJK language: a match the player loses
+// standing still, then one won at once; the rank-up view is closed by its button.
+TEST_F(ResultScreensTest, TwoMatchesFromTitleToTitleByClicks) {
+  for (const char* language : {"en", "ja"}) {
+    SCOPED_TRACE(language);
+    Restart();
+    StartGame(language, 3);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      PlayMatch();
+      if (round == 0) {
+        ASSERT_TRUE(RunUntil(GSC::Result, 120)) << "the lost match never ended";
+      } else {
+        KnockOut(Rivals());
+        ASSERT_TRUE(RunUntil(GSC::Success, 1));
+        EXPECT_FALSE(InGameGUI::Instance()->panel->activeSelf());
+        ASSERT_TRUE(RunUntil(GSC::Result, 3.5));
+      }
+      Continue();
+      ASSERT_TRUE(RunUntil(GSC::Title, 1)) << GSC::Current()->Name();
+      Seconds(3);
+      if (Pressable("Rank Up Close Button")) {
+        Click("Rank Up Close Button");
+        Seconds(1);
+      }
+      EXPECT_TRUE(Pressable("Start Button"));
+    }
+  }
+}
+
+}  // namespace
