@@ -5,6 +5,7 @@
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/input/NewbieSwipeCtrl.h"
+#include "content/screens/MatchScreens.h"
 #include "content/screens/Screens.h"
 #include "content/MatchContent.h"
 #include "content/PlayerContent.h"
@@ -122,8 +123,9 @@ TEST_F(AutopilotMatchTest, PilotedPlayerWinsAndLosesMatches) {
     player = HoltPlayManager::Instance()->Player();
     content::EquipPlayer(*player);
     content::BuildPlayCamera(camera, *player);
-    // The driver presses the screens' buttons.
+    // The driver presses the screens' buttons, those after a match included.
     content::BuildScreens(player);
+    content::BuildMatchScreens(player, &camera);
     GameObject::Create("Flow").AddComponent<debug::FlowDriver>();
     debug::Autopilot::Attach(*player).huntChance = 0.7f;
   }
