@@ -117,6 +117,8 @@ TEST_F(ResultScreensTest, TheRankingFillsFromTheBottomWithPlaceColoursAndThePlay
   // A rival bearing the player's name is taken for the player.
   rivals[1]->PlayerName = Player().PlayerName;
   rivals[0]->killCount = 2;
+  // Rivals are destroyed a while after they fall: keep what the rows are checked against.
+  const std::string firstOutName = rivals[0]->PlayerName;
   KnockOut(rivals);
   ASSERT_TRUE(RunUntil(GSC::Result, 4));
   Frames(2);
@@ -127,7 +129,7 @@ TEST_F(ResultScreensTest, TheRankingFillsFromTheBottomWithPlaceColoursAndThePlay
     std::string name;
     int exp;
   };
-  const Row rows[] = {{4, rivals[0]->PlayerName, SnowScoreMan::CalcExp(2, 5)},
+  const Row rows[] = {{4, firstOutName, SnowScoreMan::CalcExp(2, 5)},
                       {3, Player().PlayerName, SnowScoreMan::CalcExp(0, 4)},
                       {0, Player().PlayerName, SnowScoreMan::CalcExp(Player().killCount, 1)}};
   for (const Row& r : rows) {
