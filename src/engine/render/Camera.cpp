@@ -1,17 +1,37 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
 
+namespace {
+// Every camera made and not yet destroyed, in the order they were made. The main camera is
+// asked for every frame; walking this short list instead of every component of the scene keeps
+// that cheap.
+std::vector<Camera*>& LiveCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+Camera::Camera() { LiveCameras().push_back(this); }
+
+Camera::~Camera() {
+  std::vector<Camera*>& cameras = LiveCameras();
+  cameras.erase(std::find(cameras.begin(), cameras.end(), this));
+}
+
 Camera* Camera::main() {
   Scene* scene = Scene::Active();
   if (!scene) return nullptr;
-  for (Camera* c : scene->FindObjectsOfType<Camera>()) {
-    if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
+  for (Camera* c : LiveCameras()) {
+    if (c->isActiveAndEnabled() && &c->gameObject().scene() == scene && c->gameObject().CompareTag("MainCamera"))
+      return c;
   }
   return nullptr;
 }

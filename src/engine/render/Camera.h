@@ -16,7 +16,10 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 
-  // The first active camera tagged "MainCamera", or null.
+  Camera();
+  ~Camera() override;
+
+  // The first active camera tagged "MainCamera" in the active scene, or null.
   static Camera* main();
 
   float aspect() const;

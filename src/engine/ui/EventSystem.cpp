@@ -93,9 +93,9 @@ GameObject* StandaloneInputModule::TopmostAt(Vector2 point) const {
   if (!hits.empty()) return hits.front().gameObject;
   // Elements outside canvases sit above nothing in particular: the latest made wins.
   GameObject* found = nullptr;
-  for (RectTransform* element : scene.FindObjectsOfType<RectTransform>()) {
-    if (element->raycastTarget && element->isActiveAndEnabled() && !UnderCanvas(element->gameObject()) &&
-        element->ContainsScreenPoint(point)) {
+  for (RectTransform* element : RectTransform::All()) {
+    if (element->raycastTarget && element->isActiveAndEnabled() && &element->gameObject().scene() == &scene &&
+        !UnderCanvas(element->gameObject()) && element->ContainsScreenPoint(point)) {
       found = &element->gameObject();
     }
   }

@@ -1,10 +1,28 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+namespace {
+std::vector<RectTransform*>& LiveElements() {
+  static std::vector<RectTransform*> elements;
+  return elements;
+}
+}  // namespace
+
+RectTransform::RectTransform() { LiveElements().push_back(this); }
+
+RectTransform::~RectTransform() {
+  std::vector<RectTransform*>& elements = LiveElements();
+  elements.erase(std::find(elements.begin(), elements.end(), this));
+}
+
+const std::vector<RectTransform*>& RectTransform::All() { return LiveElements(); }
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Screen.h"
@@ -39,6 +41,12 @@ class RectTransform : public Component {
   // The element catches the pointer even without a graphic: a press inside it is a press on the
   // interface, not on the world behind it.
   bool raycastTarget = false;
+
+  RectTransform();
+  ~RectTransform() override;
+  // Every element made and not yet destroyed, in the order they were made, whatever its scene:
+  // lookups that run every frame walk this rather than every component of the scene.
+  static const std::vector<RectTransform*>& All();
 
   Vector2 anchoredPosition() const;
   void setAnchoredPosition(Vector2 position);
