@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,23 +14,19 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiBatcher.h"
-#include "gfx/DrawList.h"
-#include "gfx/OffscreenGl.h"
-#include "gfx/Png.h"
-#include "gfx/Renderer.h"
-#include "gfx/UiRenderer.h"
 #include "gui/GUIGameResult.h"
 #include "gui/GUIRankUpView.h"
 #include "gui/InGameGUI.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 #include "support/SceneFixture.h"
+#include "window/OffscreenScreen.h"
 
 namespace {
 
 using GSC = GameStateController;
-constexpr int kWidth = 540, kHeight = 960;  // the window's default size
+constexpr int kWidth = testing_support::OffscreenScreen::kWidth;
+constexpr int kHeight = testing_support::OffscreenScreen::kHeight;
 
 // The game drawn as the window draws it, off screen, through a won match: the HUD in play, the
 // victory overlay, the result and the rank-up view over the next title. The match is won at
@@ -43,18 +36,10 @@ class ResultScreensWindowTest : public testing_support::SceneFixture {
  protected:
   void SetUp() override {
     std::string why;
-    if (!testing_support::OffscreenContext(why)) GTEST_SKIP() << why;
-    target_ = std::make_unique<testing_support::OffscreenTarget>(kWidth, kHeight);
-    ASSERT_TRUE(target_->complete());
-    std::string error;
-    ASSERT_TRUE(scene_.Init(error)) << error;
-    ui_ = std::make_unique<gfx::UiRenderer>(scene_);
-    ASSERT_TRUE(ui_->Init(error)) << error;
+    if (!testing_support::OffscreenScreen::Available(why)) GTEST_SKIP() << why;
+    screen_.Open();
   }
-  void TearDown() override {
-    ui_.reset();
-    target_.reset();
-  }
+  void TearDown() override { screen_.Close(); }
 
   void StartGame(const std::string& language) {
     engine::DeviceLanguage::Set(language);
@@ -81,11 +66,7 @@ class ResultScreensWindowTest : public testing_support::SceneFixture {
 
   gfx::Image Render() {
     Frames(1);
-    engine::CollectUi(scene(), mesh_);
-    const gfx::Viewport vp{0, 0, kWidth, kHeight};
-    scene_.Draw(gfx::Collect(scene(), kWidth, kHeight, 0), vp, kWidth, kHeight, 0);
-    ui_->Draw(mesh_, vp);
-    return scene_.ReadPixels(vp);
+    return screen_.Draw(scene());
   }
 
   // Pixels inside the label's rectangle that changed when its text was taken away, and its
@@ -97,29 +78,11 @@ class ResultScreensWindowTest : public testing_support::SceneFixture {
     const std::string text = std::exchange(label.text, std::string());
     gfx::Image blank = Render();
     label.text = text;
-    engine::Vector3 corners[4];
-    label.gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(kWidth, static_cast<int>(corners[2].x));
-    const int top = std::max(0, kHeight - static_cast<int>(corners[2].y));
-    const int bottom = std::min(kHeight, kHeight - static_cast<int>(corners[0].y));
-    int changed = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const std::size_t p = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
-        for (std::size_t c = 0; c < 3; ++c) {
-          if (std::abs(shown.rgba[p + c] - blank.rgba[p + c]) > 48) {
-            ++changed;
-            break;
-          }
-        }
-      }
-    }
-    EXPECT_GE(changed, 30);
+    EXPECT_GE(testing_support::OffscreenScreen::ChangedPixels(label.gameObject(), shown, blank, 48), 30);
   }
 
   void Save(const gfx::Image& image, const std::string& name) {
-    const char* dir = std::getenv("RIMEHOLT_SCREENSHOT_DIR");
-    if (dir) gfx::WritePng(std::string(dir) + "/" + name + ".png", image);
+    testing_support::OffscreenScreen::Keep(image, "RIMEHOLT_SCREENSHOT_DIR", name);
   }
 
   static engine::Text* Named(const char* name) {
@@ -127,10 +90,7 @@ class ResultScreensWindowTest : public testing_support::SceneFixture {
     return go ? go->GetComponent<engine::Text>() : nullptr;
   }
 
-  gfx::Renderer scene_;
-  std::unique_ptr<gfx::UiRenderer> ui_;
-  std::unique_ptr<testing_support::OffscreenTarget> target_;
-  engine::UiMesh mesh_;
+  testing_support::OffscreenScreen screen_;
 };
 
 TEST_F(ResultScreensWindowTest, EachScreenAfterTheTitleShowsItsTextInEveryScript) {

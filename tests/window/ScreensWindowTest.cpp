@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,18 +9,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiBatcher.h"
-#include "gfx/DrawList.h"
-#include "gfx/OffscreenGl.h"
-#include "gfx/Png.h"
-#include "gfx/Renderer.h"
-#include "gfx/UiRenderer.h"
 #include "gui/FlowClickFixture.h"
 #include "gui/GUIRivalMatch.h"
+#include "window/OffscreenScreen.h"
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;  // the window's default size
+constexpr int kWidth = testing_support::OffscreenScreen::kWidth;
+constexpr int kHeight = testing_support::OffscreenScreen::kHeight;
 
 // The screens before a match drawn as the window draws them, off screen, in Latin and CJK
 // languages: every label of the screen shows text where it stands and no character lacks a
@@ -32,26 +25,14 @@ class ScreensWindowTest : public testing_support::FlowClickFixture {
  protected:
   void SetUp() override {
     std::string why;
-    if (!testing_support::OffscreenContext(why)) GTEST_SKIP() << why;
-    target_ = std::make_unique<testing_support::OffscreenTarget>(kWidth, kHeight);
-    ASSERT_TRUE(target_->complete());
-    std::string error;
-    ASSERT_TRUE(renderer_.Init(error)) << error;
-    ui_ = std::make_unique<gfx::UiRenderer>(renderer_);
-    ASSERT_TRUE(ui_->Init(error)) << error;
+    if (!testing_support::OffscreenScreen::Available(why)) GTEST_SKIP() << why;
+    screen_.Open();
   }
-  void TearDown() override {
-    ui_.reset();
-    target_.reset();
-  }
+  void TearDown() override { screen_.Close(); }
 
   gfx::Image Render() {
     Frames(1);
-    engine::CollectUi(scene(), mesh_);
-    const gfx::Viewport vp{0, 0, kWidth, kHeight};
-    renderer_.Draw(gfx::Collect(scene(), kWidth, kHeight, 0), vp, kWidth, kHeight, 0);
-    ui_->Draw(mesh_, vp);
-    return renderer_.ReadPixels(vp);
+    return screen_.Draw(scene());
   }
 
   // The shown labels with text on the canvas of this name.
@@ -65,24 +46,7 @@ class ScreensWindowTest : public testing_support::FlowClickFixture {
   }
 
   static int Changed(const engine::Text& label, const gfx::Image& a, const gfx::Image& b) {
-    engine::Vector3 corners[4];
-    label.gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(kWidth, static_cast<int>(corners[2].x));
-    const int top = std::max(0, kHeight - static_cast<int>(corners[2].y));
-    const int bottom = std::min(kHeight, kHeight - static_cast<int>(corners[0].y));
-    int changed = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const std::size_t p = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
-        for (std::size_t c = 0; c < 3; ++c) {
-          if (std::abs(a.rgba[p + c] - b.rgba[p + c]) > 40) {
-            ++changed;
-            break;
-          }
-        }
-      }
-    }
-    return changed;
+    return testing_support::OffscreenScreen::ChangedPixels(label.gameObject(), a, b, 40);
   }
 
   void CheckScreen(const std::string& canvas, const std::string& picture) {
@@ -90,7 +54,7 @@ class ScreensWindowTest : public testing_support::FlowClickFixture {
     std::vector<engine::Text*> labels = Labels(canvas);
     ASSERT_FALSE(labels.empty());
     gfx::Image shown = Render();
-    if (const char* dir = std::getenv("RIMEHOLT_SCREENSHOTS")) gfx::WritePng(std::string(dir) + "/" + picture + ".png", shown);
+    testing_support::OffscreenScreen::Keep(shown, "RIMEHOLT_SCREENSHOTS", picture);
     for (engine::Text* t : labels) EXPECT_EQ(t->layout().missingGlyphs, 0) << t->gameObject().name() << ": " << t->text;
     std::vector<std::string> texts;
     for (engine::Text* t : labels) texts.push_back(std::exchange(t->text, std::string()));
@@ -101,10 +65,7 @@ class ScreensWindowTest : public testing_support::FlowClickFixture {
     }
   }
 
-  gfx::Renderer renderer_;
-  std::unique_ptr<gfx::UiRenderer> ui_;
-  std::unique_ptr<testing_support::OffscreenTarget> target_;
-  engine::UiMesh mesh_;
+  testing_support::OffscreenScreen screen_;
 };
 
 TEST_F(ScreensWindowTest, TitleSettingsMatchingAndCountdownShowTheirTextInEveryScript) {

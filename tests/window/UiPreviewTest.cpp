@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,43 +10,28 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiBatcher.h"
-#include "gfx/DrawList.h"
-#include "gfx/OffscreenGl.h"
-#include "gfx/Renderer.h"
-#include "gfx/UiRenderer.h"
 #include "support/SceneFixture.h"
+#include "window/OffscreenScreen.h"
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;  // the window's default size
+constexpr int kWidth = testing_support::OffscreenScreen::kWidth;
+constexpr int kHeight = testing_support::OffscreenScreen::kHeight;
 
 // The preview sheets drawn as the window draws them (scene, then interface), off screen.
 class UiPreviewTest : public testing_support::SceneFixture {
  protected:
   void SetUp() override {
     std::string why;
-    if (!testing_support::OffscreenContext(why)) GTEST_SKIP() << why;
-    target_ = std::make_unique<testing_support::OffscreenTarget>(kWidth, kHeight);
-    ASSERT_TRUE(target_->complete());
-    std::string error;
-    ASSERT_TRUE(scene_.Init(error)) << error;
-    ui_ = std::make_unique<gfx::UiRenderer>(scene_);
-    ASSERT_TRUE(ui_->Init(error)) << error;
+    if (!testing_support::OffscreenScreen::Available(why)) GTEST_SKIP() << why;
+    screen_.Open();
     engine::Screen::SetSize(kWidth, kHeight);
   }
-  void TearDown() override {
-    ui_.reset();
-    target_.reset();
-  }
+  void TearDown() override { screen_.Close(); }
 
   gfx::Image Render() {
     Frames(1);
-    engine::CollectUi(scene(), mesh_);
-    const gfx::Viewport vp{0, 0, kWidth, kHeight};
-    scene_.Draw(gfx::Collect(scene(), kWidth, kHeight, 0), vp, kWidth, kHeight, 0);
-    ui_->Draw(mesh_, vp);
-    return scene_.ReadPixels(vp);
+    return screen_.Draw(scene());
   }
 
   // The sample lines of the sheet: labels named "Sample …".
@@ -62,31 +44,10 @@ class UiPreviewTest : public testing_support::SceneFixture {
 
   // Pixels of the label's rectangle that differ between two pictures of the sheet.
   static int Changed(const engine::Text& label, const gfx::Image& a, const gfx::Image& b) {
-    engine::Vector3 corners[4];
-    label.gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    const int x0 = std::max(0, static_cast<int>(corners[0].x)), x1 = std::min(kWidth, static_cast<int>(corners[2].x));
-    // Screen y grows upwards, image rows downwards.
-    const int top = std::max(0, kHeight - static_cast<int>(corners[2].y));
-    const int bottom = std::min(kHeight, kHeight - static_cast<int>(corners[0].y));
-    int changed = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const std::size_t p = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
-        for (std::size_t c = 0; c < 3; ++c) {
-          if (std::abs(a.rgba[p + c] - b.rgba[p + c]) > 48) {
-            ++changed;
-            break;
-          }
-        }
-      }
-    }
-    return changed;
+    return testing_support::OffscreenScreen::ChangedPixels(label.gameObject(), a, b, 48);
   }
 
-  gfx::Renderer scene_;
-  std::unique_ptr<gfx::UiRenderer> ui_;
-  std::unique_ptr<testing_support::OffscreenTarget> target_;
-  engine::UiMesh mesh_;
+  testing_support::OffscreenScreen screen_;
 };
 
 TEST_F(UiPreviewTest, EveryLanguagesSampleLineShowsTextWhereItsLabelIs) {
