@@ -121,7 +121,11 @@ void GUIGameResult::ShowResult() {
   if (panel) panel->SetActive(true);
   StartCoroutine(RevealButton());
   StartCoroutine(FlyStars());
-  if (ExpText) ExpText->text = "+" + std::to_string(score ? score->currentExp : 0);
+  if (ExpText) {
+    // Appended rather than "+" + …: GCC 12 at -O3 reports a false overlap in that form.
+    ExpText->text = "+";
+    ExpText->text += std::to_string(score ? score->currentExp : 0);
+  }
   if (KillCount) KillCount->text = Localized("KILLNUM", std::to_string(score ? score->KillPerOneGame() : 0));
   if (PlayerKillerName) {
     HoldBigBallActor* killer = player ? player->lastBlowPlayer.get() : nullptr;

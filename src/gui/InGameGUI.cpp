@@ -1,6 +1,7 @@
 #include "gui/InGameGUI.h"
 
 #include <string>
+#include <utility>
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/player/NewbieDirHelper.h"
@@ -101,7 +102,10 @@ void InGameGUI::ShowKillPopup(int victimKills) {
   engine::Transform& popup = scaleUpText->transform();
   popup.setLocalPosition(scaleupTextDefPos);
   scaleUpText->gameObject().SetActive(true);
-  scaleUpText->text = "+" + std::to_string(victimKills + 1);
+  // Appended rather than "+" + …: GCC 12 at -O3 reports a false overlap in that form.
+  std::string plus(1, '+');
+  plus += std::to_string(victimKills + 1);
+  scaleUpText->text = std::move(plus);
   // An earlier popup's move and hide go on: its hide may end this one early, as designed.
   engine::Tween::LocalMoveY(popup, scaleupTextDefPos.y + kPopupRise, kPopupRiseSeconds)
       .SetEase(engine::Ease::OutExpo)
