@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "gfx/GlProgram.h"
+
 namespace gfx {
 namespace {
 
@@ -132,48 +134,13 @@ void main() {
 
 constexpr const char* kFragmentHeader = "#version 300 es\nprecision highp float;\n";
 
-GLuint Compile(GLenum type, const std::vector<const char*>& parts, std::string& error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 struct Program {
   GLuint id = 0;
   GLint viewProjection = -1, sunDirection = -1, sun = -1, ambient = -1, eye = -1, background = -1, time = -1;
 
   bool Build(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, {vertex}, error);
-    if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, {kFragmentHeader, kDisplay, fragment}, error);
-    if (!fs) {
-      glDeleteShader(vs);
-      return false;
-    }
-    id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[2048] = {};
-      glGetProgramInfoLog(id, sizeof log, nullptr, log);
-      error = std::string("program: ") + log;
-      return false;
-    }
+    id = BuildProgram({vertex}, {kFragmentHeader, kDisplay, fragment}, "", error);
+    if (!id) return false;
     viewProjection = glGetUniformLocation(id, "uViewProjection");
     sunDirection = glGetUniformLocation(id, "uSunDirection");
     sun = glGetUniformLocation(id, "uSun");

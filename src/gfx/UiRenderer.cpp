@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Texture.h"
 #include "gfx/DrawList.h"
+#include "gfx/GlProgram.h"
 
 namespace gfx {
 namespace {
@@ -56,22 +57,6 @@ constexpr engine::Color kModelSun{0.55f, 0.55f, 0.55f, 1};
 constexpr engine::Color kModelAmbient{0.5f, 0.5f, 0.5f, 1};
 // World units in front of and behind the model's origin that its view keeps.
 constexpr float kModelDepth = 100;
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("interface shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 struct GpuTexture {
   GLuint id = 0;
@@ -249,27 +234,8 @@ std::size_t UiRenderer::cachedTextures() const { return impl_->textures.size(); 
 
 bool UiRenderer::Init(std::string& error) {
   Impl& r = *impl_;
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-  if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  r.program = glCreateProgram();
-  glAttachShader(r.program, vs);
-  glAttachShader(r.program, fs);
-  glLinkProgram(r.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(r.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(r.program, sizeof log, nullptr, log);
-    error = std::string("interface program: ") + log;
-    return false;
-  }
+  r.program = BuildProgram({kVertex}, {kFragment}, "interface ", error);
+  if (!r.program) return false;
   r.viewportSize = glGetUniformLocation(r.program, "uViewport");
   r.sampler = glGetUniformLocation(r.program, "uTexture");
 
