@@ -11,6 +11,7 @@
 #include "content/Characters.h"
 #include "content/LocalizationContent.h"
 #include "content/TextContent.h"
+#include "content/screens/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -60,23 +61,10 @@ constexpr float kMargin = 36;
 constexpr const char* kSampleKey = "SNOWBALL2X";
 constexpr const char* kLanguageSheetKeys[] = {"MATCHING", "SNOWBALL2X", "RATETITLE"};
 
-std::shared_ptr<const engine::Sprite> SpriteNamed(std::string_view name) {
-  const engine::SpriteAtlas* atlas = engine::Sprites::Atlas();
-  const engine::Sprite* s = atlas ? atlas->Find(name) : nullptr;
-  // The atlas lives for the run; the pointer is shared without ownership.
-  return s ? std::shared_ptr<const engine::Sprite>(std::shared_ptr<const engine::Sprite>{}, s) : nullptr;
-}
-
-// An element placed from its parent's top-left corner: x right, y down, in canvas units.
-RectTransform& Element(const std::string& name, Transform& parent, Rect r) {
-  auto& go = GameObject::Create(name, &parent);
-  auto& rt = go.AddComponent<RectTransform>();
-  rt.anchorMin = rt.anchorMax = {0, 1};
-  rt.pivot = {0, 1};
-  rt.sizeDelta = {r.width, r.height};
-  rt.setAnchoredPosition({r.x, -r.y});
-  return rt;
-}
+// Sprites and placed elements as the game's screens make them.
+using screens::Element;
+using screens::Picture;
+using screens::SpriteNamed;
 
 // An element filling its parent, `insetX` in from the sides and `insetY` from top and bottom.
 RectTransform& Stretch(const std::string& name, Transform& parent, float insetX = 0, float insetY = -1) {
@@ -88,16 +76,6 @@ RectTransform& Stretch(const std::string& name, Transform& parent, float insetX 
   rt.setOffsetMin({insetX, insetY});
   rt.setOffsetMax({-insetX, -insetY});
   return rt;
-}
-
-Image& Picture(RectTransform& rt, std::string_view sprite, Color color = Color::white(),
-               Image::Type type = Image::Type::Simple) {
-  auto& image = rt.gameObject().AddComponent<Image>();
-  image.sprite = SpriteNamed(sprite);
-  image.color = color;
-  image.type = type;
-  image.raycastTarget = false;
-  return image;
 }
 
 engine::Text& Label(RectTransform& rt, std::string text, float size, Color color,
