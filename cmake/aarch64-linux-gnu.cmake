@@ -1,0 +1,20 @@
+# Cross build for 64-bit Arm Linux with Debian's cross compiler and the arm64 multiarch
+# libraries (see `./dev cross aarch64`, which installs both). Programs built here run on this
+# machine through qemu's user-mode emulator: CTest starts the tests through it, and build steps
+# that run a program of this build (the atlas packer) are started through it as well.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+
+# Multiarch keeps the arm64 libraries beside the host's, under /usr/lib/aarch64-linux-gnu, so
+# there is no separate sysroot: CMake finds them through the library architecture above, and
+# pkg-config through its cross wrapper, which reads only the arm64 .pc files.
+set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config for aarch64")
+
+# The emulator loads the dynamic linker and libc from the cross compiler's runtime; the other
+# shared libraries come from the multiarch directories.
+find_program(RIMEHOLT_QEMU_AARCH64 qemu-aarch64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${RIMEHOLT_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
