@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/datastore/DSLogLevel.h"
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/FileIO.h"
@@ -52,6 +55,33 @@ class DataStoreFixture : public ::testing::Test {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  // True when some captured line holds `part` (Contains wants the whole line).
+  static bool LogMentions(const engine::LogCapture& log, std::string_view part) {
+    for (const auto& entry : log.Entries()) {
+      if (entry.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // The temporaries of unfinished writes in `directory`, by name.
+  static std::vector<std::string> TemporariesIn(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      if (engine::FileIO::IsTemporaryName(name)) names.push_back(std::move(name));
+    }
+    return names;
+  }
+  // The copies of damaged files that reading moved aside in `directory`, sorted by name.
+  static std::vector<std::filesystem::path> DamagedCopiesIn(const std::filesystem::path& directory) {
+    std::vector<std::filesystem::path> copies;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+      if (engine::FileIO::IsDamagedCopyName(it->path().filename().string())) copies.push_back(it->path());
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
   }
   static void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());

@@ -78,7 +78,7 @@ TEST_F(KVDataStoreTest, ValuesSurviveARestart) {
 
 TEST_F(KVDataStoreTest, ANewStoreWritesNothingUntilItsFirstChange) {
   auto store = KVDataStore::Get("Normal.MetaData");
-  EXPECT_EQ(store->Keys().begin(), store->Keys().end());
+  EXPECT_TRUE(store->Keys().empty());
   EXPECT_FALSE(std::filesystem::exists(StoreFile("Normal.MetaData")));
   store->Save();
   EXPECT_FALSE(std::filesystem::exists(StoreFile("Normal.MetaData")));
@@ -218,7 +218,7 @@ TEST_F(KVDataStoreTest, ADamagedPairingLoadsWhatPairsUp) {
   EXPECT_EQ(log.Count("KValueS:Pairs repeats key:a; the last value is kept"), 1);
 }
 
-TEST_F(KVDataStoreTest, AnUnreadableFileKeepsTheContentsAndIsReplacedByTheNextSave) {
+TEST_F(KVDataStoreTest, AnUnreadableFileKeepsTheContentsAndIsKeptFromTheNextSave) {
   auto store = KVDataStore::Get("Damaged");
   store->Set<int>("a", 1);
   store->SetAutoSave(false);
@@ -235,10 +235,12 @@ TEST_F(KVDataStoreTest, AnUnreadableFileKeepsTheContentsAndIsReplacedByTheNextSa
   Restart();
   WriteFile(StoreFile("Damaged"), "garbage");
   auto fresh = KVDataStore::Get("Damaged");
-  EXPECT_EQ(fresh->GetInt("a", -1), -1);
-  EXPECT_EQ(ReadFile(StoreFile("Damaged")), "garbage") << "left in place until the next save";
+  EXPECT_EQ(fresh->GetInt("a", -1), -1) << "a fresh start on an unreadable file has the defaults";
   fresh->Set<int>("a", 5);
   EXPECT_EQ(StoreText("Damaged"), R"({"keys":["a"],"values":["5"]})");
+  auto copies = DamagedCopiesIn(StoreDir());
+  ASSERT_EQ(copies.size(), 2u) << "one per damaged load";
+  for (const auto& copy : copies) EXPECT_EQ(ReadFile(copy), "garbage") << "the save went elsewhere";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -13,6 +16,8 @@
 #include "base/datastore/ObjDataStore.h"
 #include "base/datastore/ObjStoreable.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirLock.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace persist_test {
 struct Named {
@@ -87,7 +92,9 @@ TEST_F(ObjDataStoreTest, MissingFileReadsNothingAndSaysSoOnlyWhenVerbose) {
   EXPECT_TRUE(log.Contains("Key:absent not found"));
 }
 
-TEST_F(ObjDataStoreTest, DamagedFilesAreReportedAndLeftInPlace) {
+// A file that is there but does not read is reported and moved aside, byte for byte, before
+// anything can save over it; the reader then sees no file.
+TEST_F(ObjDataStoreTest, DamagedFilesAreReportedAndKeptAside) {
   EncryptHelper cipher("52-gT'RaWqu#zx4mJ3L", "ObjDataStore");
   EncryptHelper otherKey("52-gT'RaWqu#zx4mJ3L", "OtherStore");
   Score good{1, "x", 0};
@@ -108,21 +115,45 @@ TEST_F(ObjDataStoreTest, DamagedFilesAreReportedAndLeftInPlace) {
       {"wrong member type", cipher.EncryptString(R"({"playCount":"one"})")},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     WriteFile(StoreFile("bad"), c.content);
     engine::LogCapture log;
     Score score{7, "before", 1};
-    EXPECT_FALSE(store->Overwrite("bad", score)) << c.what;
-    EXPECT_EQ(score.playCount, 7) << c.what;
-    ASSERT_EQ(log.Entries().size(), 2u) << c.what;
+    EXPECT_FALSE(store->Overwrite("bad", score));
+    EXPECT_EQ(score.playCount, 7);
+    ASSERT_EQ(log.Entries().size(), 3u);
     EXPECT_EQ(log.Entries()[0].text, "FFail to parse json for key:bad");
-    EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Warning);
-    EXPECT_EQ(log.Entries()[1].level, engine::LogLevel::Warning);
+    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.level, engine::LogLevel::Warning);
+    EXPECT_FALSE(std::filesystem::exists(StoreFile("bad")));
+    auto copies = DamagedCopiesIn(StoreDir());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(LogMentions(log, "is kept as " + copies[0].filename().string()));
+    EXPECT_EQ(ReadFile(copies[0]), c.content) << "the copy is the damaged file, unchanged";
+    EXPECT_EQ(copies[0].filename().string().rfind("bad.damaged-", 0), 0u) << copies[0];
+    std::filesystem::remove(copies[0]);
 
+    WriteFile(StoreFile("bad"), c.content);
     log.Clear();
-    EXPECT_FALSE(store->Load<Score>("bad")) << c.what;
-    EXPECT_TRUE(log.Contains("Fail to parse json for key:bad")) << c.what;
-    EXPECT_EQ(ReadFile(StoreFile("bad")), c.content) << "the file stays until the next save: " << c.what;
+    EXPECT_FALSE(store->Load<Score>("bad"));
+    EXPECT_TRUE(log.Contains("Fail to parse json for key:bad"));
+    ASSERT_EQ(DamagedCopiesIn(StoreDir()).size(), 1u);
+    std::filesystem::remove(DamagedCopiesIn(StoreDir())[0]);
   }
+  EXPECT_EQ(ReadFile(StoreFile("good")), valid) << "a file that reads stays where it is";
+}
+
+// Damaged copies of one file made within the same second keep every copy.
+TEST_F(ObjDataStoreTest, RepeatedDamageKeepsEveryCopy) {
+  for (const char* content : {"first", "second", "third"}) {
+    WriteFile(StoreFile("again"), content);
+    Score score;
+    engine::LogCapture log;
+    EXPECT_FALSE(store->Overwrite("again", score));
+  }
+  std::vector<std::string> kept;
+  for (const auto& copy : DamagedCopiesIn(StoreDir())) kept.push_back(ReadFile(copy));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first", "second", "third"}));
 }
 
 TEST_F(ObjDataStoreTest, PlainStoreWritesJsonThatAnEncipheringStoreCannotRead) {
@@ -176,46 +207,110 @@ TEST_F(ObjDataStoreTest, KeysThatAreNotPlainFileNamesAreRefused) {
   EXPECT_THROW(ObjDataStore("short"), std::invalid_argument) << "the directory name is the salt";
 }
 
-// A save that fails part-way (no space, no directory, no way to make the temporary file) must
-// leave the previous file exactly as it was. Tests run as root, so permissions cannot be used
-// to make the directory unwritable; each case blocks the write another way.
+// A save that fails part-way (no space, no way to make the temporary file, a failed rename)
+// must leave the previous file exactly as it was and no temporary behind. Tests run as root, so
+// permissions cannot make the directory unwritable; each case makes one step of the write fail.
 TEST_F(ObjDataStoreTest, AnInterruptedSaveLeavesTheOldFile) {
+  using Step = engine::FileIO::WriteStep;
   struct Case {
     const char* what;
-    void (*sabotage)(const std::filesystem::path& file);
-    void (*repair)(const std::filesystem::path& file);
+    Step step;
+    int error;
   };
   const Case cases[] = {
-      {"disk full (temporary file leads to /dev/full)",
-       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/full", engine::FileIO::TempPathFor(f)); },
-       [](const std::filesystem::path& f) { std::filesystem::remove(engine::FileIO::TempPathFor(f)); }},
-      {"temporary file cannot be created",
-       [](const std::filesystem::path& f) { std::filesystem::create_directory(engine::FileIO::TempPathFor(f)); },
-       [](const std::filesystem::path& f) { std::filesystem::remove(engine::FileIO::TempPathFor(f)); }},
+      {"temporary file cannot be created", Step::Create, EACCES},
+      {"disk full while writing", Step::Write, ENOSPC},
+      {"disk full when flushed", Step::Flush, ENOSPC},
+      {"rename refused", Step::Rename, EIO},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     engine::RunState::Reset();
     auto kvs = KVDataStore::Get("Interrupted");
     kvs->Set<int>("coins", 10);
     const auto file = StoreFile("Interrupted");
     const std::string before = ReadFile(file);
 
-    c.sabotage(file);
+    engine::FileIO::SetFaultHookForTests(
+        [&](Step step, const std::filesystem::path&, const std::filesystem::path&) { return step == c.step ? c.error : 0; });
     engine::LogCapture log;
     kvs->Set<int>("coins", 11);
-    EXPECT_TRUE(log.Contains("Fail to save key:Interrupted")) << c.what;
-    EXPECT_EQ(ReadFile(file), before) << c.what;
-    EXPECT_TRUE(kvs->IsDirty()) << "the next save must write again: " << c.what;
+    EXPECT_TRUE(log.Contains("Fail to save key:Interrupted"));
+    EXPECT_TRUE(LogMentions(log, std::strerror(c.error))) << "the cause is named";
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(TemporariesIn(StoreDir()), std::vector<std::string>{});
+    EXPECT_TRUE(kvs->IsDirty()) << "the next save must write again";
     EXPECT_EQ(kvs->Get<int>("coins"), 11);
 
-    c.repair(file);
-    EXPECT_TRUE(kvs->Save()) << c.what;
+    engine::FileIO::SetFaultHookForTests(nullptr);
+    EXPECT_TRUE(kvs->Save());
     EXPECT_FALSE(kvs->IsDirty());
     EXPECT_NE(ReadFile(file), before);
-    EXPECT_FALSE(std::filesystem::exists(engine::FileIO::TempPathFor(file))) << c.what;
     Restart();
-    EXPECT_EQ(KVDataStore::Get("Interrupted")->GetInt("coins", 0), 11) << c.what;
+    EXPECT_EQ(KVDataStore::Get("Interrupted")->GetInt("coins", 0), 11);
   }
+}
+
+// Two writers of one file (two programs on one directory, despite the lock) each write through
+// a temporary of their own: a save that starts while another is between its flush and its
+// rename neither takes the other's temporary away nor is taken away itself.
+TEST_F(ObjDataStoreTest, TwoWritersOfOneFileUseTheirOwnTemporaries) {
+  using Step = engine::FileIO::WriteStep;
+  const auto file = StoreFile("Shared");
+  Score first, second;
+  first.label = "first";
+  second.label = "second";
+  std::vector<std::filesystem::path> temporaries;
+  bool inner = false, innerSaved = false;
+  engine::FileIO::SetFaultHookForTests([&](Step step, const std::filesystem::path& temp, const std::filesystem::path&) {
+    if (step != Step::Rename) return 0;
+    temporaries.push_back(temp);
+    if (!inner) {
+      inner = true;
+      innerSaved = store->Save("Shared", second);  // the other writer, all the way through
+    }
+    return 0;
+  });
+  EXPECT_TRUE(store->Save("Shared", first));
+  EXPECT_TRUE(innerSaved);
+  ASSERT_EQ(temporaries.size(), 2u);
+  EXPECT_NE(temporaries[0], temporaries[1]);
+  for (const auto& temp : temporaries) {
+    EXPECT_EQ(temp.parent_path(), StoreDir()) << "beside the file, so the rename stays on one file system";
+    EXPECT_TRUE(engine::FileIO::IsTemporaryName(temp.filename().string(), "Shared")) << temp;
+  }
+  Score read;
+  ASSERT_TRUE(store->Overwrite("Shared", read));
+  EXPECT_EQ(read.label, "first") << "the last rename wins, whole";
+  EXPECT_EQ(TemporariesIn(StoreDir()), std::vector<std::string>{});
+}
+
+// A program killed between making a temporary and renaming it leaves the temporary behind.
+// The next holder of the directory's lock clears those of the stores and the preferences, and
+// nothing else; without the lock (another writer may be mid-write) nothing is cleared.
+TEST_F(ObjDataStoreTest, TheNextHolderOfTheLockClearsLeftoverTemporaries) {
+  const std::vector<std::filesystem::path> leftovers = {StoreFile("QelInitKVS.a1B2c3.tmp"), StoreFile("QelInitKVS.tmp"),
+                                                        DataDir() / "prefs.json.Zz9Yy8.tmp"};
+  const std::vector<std::filesystem::path> kept = {DataDir() / "notes.tmp", DataDir() / "prefs.json.damaged-20261223T201500Z",
+                                                   StoreFile("QelInitKVS")};
+  auto plant = [&] {
+    for (const auto& file : leftovers) WriteFile(file, "half");
+    for (const auto& file : kept) WriteFile(file, "mine");
+  };
+  auto touchStores = [&] {
+    KVDataStore::Get("Other")->GetInt("x", 0);
+    engine::PlayerPrefs::HasKey("x");
+  };
+  plant();
+  touchStores();
+  for (const auto& file : leftovers) EXPECT_TRUE(std::filesystem::exists(file)) << "no lock, no sweep: " << file;
+
+  Restart();
+  auto lock = engine::DataDirLock::Acquire(DataDir());
+  ASSERT_NE(lock, nullptr);
+  touchStores();
+  for (const auto& file : leftovers) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  for (const auto& file : kept) EXPECT_EQ(ReadFile(file), "mine") << file;
 }
 
 TEST_F(ObjDataStoreTest, ASaveIntoAVanishedDirectoryFailsWithoutACrash) {
@@ -259,6 +354,8 @@ TEST_F(ObjDataStoreTest, MutatedStoreFilesNeverCrashTheReader) {
         case 3: text.resize(at); break;
       }
     }
+    // A refused file is moved aside; only the reader is under test here.
+    for (const auto& copy : DamagedCopiesIn(StoreDir())) std::filesystem::remove(copy);
     WriteFile(StoreFile("FuzzCase"), damageJson ? cipher.EncryptString(text) : text);
     KVDataStore target;
     target.Set<int>("sentinel", 1);

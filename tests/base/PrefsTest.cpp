@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -67,24 +68,36 @@ TEST_F(PrefsTest, AFailedFlushKeepsTheOldFileAndTheChangesPending) {
   PlayerPrefs::SetInt("a", 1);
   PlayerPrefs::Save();
   const std::string before = ReadFile(PrefsFile());
-  std::filesystem::create_directory(engine::FileIO::TempPathFor(PrefsFile()));
+  engine::FileIO::SetFaultHookForTests([](engine::FileIO::WriteStep step, const std::filesystem::path&,
+                                          const std::filesystem::path&) {
+    return step == engine::FileIO::WriteStep::Flush ? ENOSPC : 0;
+  });
   PlayerPrefs::SetInt("a", 2);
   engine::LogCapture log;
   EXPECT_FALSE(PlayerPrefs::Save());
   EXPECT_EQ(log.Entries().size(), 1u);
   EXPECT_EQ(ReadFile(PrefsFile()), before);
-  std::filesystem::remove(engine::FileIO::TempPathFor(PrefsFile()));
+  EXPECT_EQ(TemporariesIn(DataDir()), std::vector<std::string>{});
+  engine::FileIO::SetFaultHookForTests(nullptr);
   EXPECT_TRUE(PlayerPrefs::Save());
   Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
 }
 
-TEST_F(PrefsTest, ADamagedPreferenceFileStartsEmptyAndStaysUntilTheNextFlush) {
+TEST_F(PrefsTest, ADamagedPreferenceFileStartsEmptyAndIsKeptAside) {
   WriteFile(PrefsFile(), "{\"half\": ");
   engine::LogCapture log;
   EXPECT_EQ(PlayerPrefs::GetInt("half", 7), 7);
-  EXPECT_EQ(log.Entries().size(), 1u);
-  EXPECT_EQ(ReadFile(PrefsFile()), "{\"half\": ");
+  EXPECT_EQ(log.Entries().size(), 2u);
+  auto copies = DamagedCopiesIn(DataDir());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].filename().string().rfind("prefs.json.damaged-", 0), 0u) << copies[0];
+  EXPECT_TRUE(log.Contains("The unreadable preference file is kept as " + copies[0].filename().string()));
+  PlayerPrefs::SetInt("half", 1);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(ReadFile(copies[0]), "{\"half\": ") << "the flush wrote a new file beside the copy";
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("half", 7), 1);
 }
 
 TEST_F(PrefsTest, NamesAndValuesAreStoredEnciphered) {

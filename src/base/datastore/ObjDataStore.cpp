@@ -6,6 +6,7 @@
 #include "base/datastore/DataStoreCipherSettings.h"
 #include "base/datastore/PersistentAppPath.h"
 #include "engine/core/RunState.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/platform/FileIO.h"
 
 namespace QelBase::DataStore {
@@ -37,6 +38,27 @@ void ObjDataStore::InitDir() {
     return;
   }
   isInitDir = true;
+  // Alone in the data directory, a temporary file here is what a killed program left.
+  if (engine::DataDirLock::HeldFor(DataPath())) engine::FileIO::RemoveLeftoverTemporaries(directory);
+}
+
+void ObjDataStore::KeepDamaged(const std::string& key) {
+  std::string path;
+  try {
+    path = GetPath(key);
+  } catch (const std::exception&) {
+    return;  // not a file name: nothing was read from disk
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  std::string error;
+  if (auto aside = engine::FileIO::MoveAside(path, &error)) {
+    engine::Log::Warning("The unreadable store file " + path + " is kept as " + aside->filename().string() +
+                         "; the store starts from its defaults");
+  } else {
+    engine::Log::Warning("The unreadable store file " + path + " could not be kept aside (" + error +
+                         "); the next save replaces it");
+  }
 }
 
 std::string ObjDataStore::Dir() {

@@ -17,7 +17,8 @@ namespace QelBase::DataStore {
 // Whole records kept as files in one directory under a base directory, one file per key: the
 // record's JSON, enciphered and Base64-encoded (or the plain JSON with EncryptData off).
 // Writes replace a file atomically; a failed write leaves the old file and reports false.
-// Reads never throw: a missing or damaged file is logged and reported as "nothing read".
+// Reads never throw: a missing or damaged file is logged and reported as "nothing read", and a
+// damaged one is renamed to "<key>.damaged-<UTC time>" so that no later save replaces it.
 class ObjDataStore {
  public:
   static constexpr const char* DefaultDirName = "ObjDataStore";
@@ -110,8 +111,13 @@ class ObjDataStore {
     if (failure.empty()) return false;  // no file
     engine::Log::Warning(failurePrefix + key);
     engine::Log::Warning(failure);
+    KeepDamaged(key);
     return false;
   }
+
+  // A file that is there but does not read is moved aside before the caller, now on defaults,
+  // saves over it and the player's data is gone for good.
+  void KeepDamaged(const std::string& key);
 
   // The JSON text of the file, or nothing: with `failure` empty when there is no file, else
   // saying why the file could not be read or deciphered.

@@ -1,17 +1,47 @@
 #include "engine/platform/FileIO.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/RunState.h"
 
 namespace engine {
 namespace {
 
 bool syncToDisk = true;
+
+FileIO::FaultHook& Hook() {
+  static FileIO::FaultHook hook;
+  return hook;
+}
+
+// The errno a test wants `step` to fail with, or 0.
+int InjectedFault(FileIO::WriteStep step, const std::filesystem::path& temp, const std::filesystem::path& target) {
+  return Hook() ? Hook()(step, temp, target) : 0;
+}
+
+constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkstemps
+
+bool IsRandomPart(std::string_view text) {
+  if (text.size() != kRandomPart) return false;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
 
 std::string Describe(const std::string& what, const std::filesystem::path& path, int err) {
   return what + " " + path.string() + ": " + std::strerror(err);
@@ -46,31 +76,97 @@ int CloseKeepingErrno(int fd) {
 
 }  // namespace
 
-std::filesystem::path FileIO::TempPathFor(const std::filesystem::path& path) {
-  std::filesystem::path temp = path;
-  temp += std::string(TempSuffix);
-  return temp;
+bool FileIO::IsTemporaryName(std::string_view fileName, std::string_view targetName) {
+  if (!EndsWith(fileName, TempSuffix)) return false;
+  if (targetName.empty()) return fileName.size() > TempSuffix.size();
+  const std::string_view stem = fileName.substr(0, fileName.size() - TempSuffix.size());
+  if (stem == targetName) return true;  // the fixed name of older builds
+  return stem.size() == targetName.size() + 1 + kRandomPart && stem.substr(0, targetName.size()) == targetName &&
+         stem[targetName.size()] == '.' && IsRandomPart(stem.substr(targetName.size() + 1));
+}
+
+int FileIO::RemoveLeftoverTemporaries(const std::filesystem::path& directory, std::string_view targetName) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code fileEc;
+    if (!IsTemporaryName(name, targetName) || !it->is_regular_file(fileEc)) continue;
+    if (std::filesystem::remove(it->path(), fileEc)) ++removed;
+  }
+  return removed;
+}
+
+bool FileIO::IsDamagedCopyName(std::string_view fileName) {
+  const std::size_t at = fileName.rfind(DamagedInfix);
+  if (at == std::string_view::npos || at == 0) return false;
+  std::string_view stamp = fileName.substr(at + DamagedInfix.size());
+  // 20261223T201500Z, then an optional -N
+  if (stamp.size() < 16 || stamp[8] != 'T' || stamp[15] != 'Z') return false;
+  for (std::size_t i = 0; i < 15; ++i) {
+    if (i != 8 && !std::isdigit(static_cast<unsigned char>(stamp[i]))) return false;
+  }
+  stamp.remove_prefix(16);
+  if (stamp.empty()) return true;
+  if (stamp.size() < 2 || stamp[0] != '-') return false;
+  for (char c : stamp.substr(1)) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> FileIO::MoveAside(const std::filesystem::path& path, std::string* error) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = path.string() + std::string(DamagedInfix) + stamp;
+  std::string aside = base;
+  std::error_code ec;
+  // Two damaged reads of one file in the same second must not lose the first copy.
+  for (int n = 2; std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec); ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  if (::rename(path.c_str(), aside.c_str()) != 0) {
+    SetError(error, Describe("cannot move aside", path, errno));
+    return std::nullopt;
+  }
+  return std::filesystem::path(aside);
 }
 
 bool FileIO::WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  const std::filesystem::path temp = TempPathFor(path);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return SetError(error, Describe("cannot create", temp, errno));
+  std::string pattern = path.string() + ".XXXXXX" + std::string(TempSuffix);
+  int fd = -1;
+  if (int fault = InjectedFault(WriteStep::Create, {}, path)) {
+    errno = fault;
+  } else {
+    fd = ::mkostemps(pattern.data(), static_cast<int>(TempSuffix.size()), O_CLOEXEC);
+  }
+  if (fd < 0) return SetError(error, Describe("cannot create", pattern, errno));
+  const std::filesystem::path temp = pattern;
+  // mkstemp makes the file readable and writable by its owner only, as befits a player's data,
+  // and it stays so once renamed.
 
   auto fail = [&](const char* what) {
     int err = CloseKeepingErrno(fd);
     ::unlink(temp.c_str());
     return SetError(error, Describe(what, temp, err));
   };
-  if (!WriteAll(fd, bytes)) return fail("cannot write");
+  auto faulted = [&](WriteStep step) {
+    int fault = InjectedFault(step, temp, path);
+    if (fault) errno = fault;
+    return fault != 0;
+  };
+  if (faulted(WriteStep::Write) || !WriteAll(fd, bytes)) return fail("cannot write");
   // A full disk may only show up when the data is flushed, so the flush decides success.
-  if (syncToDisk && ::fsync(fd) != 0) return fail("cannot flush");
+  if (syncToDisk && (faulted(WriteStep::Flush) || ::fsync(fd) != 0)) return fail("cannot flush");
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
     return SetError(error, Describe("cannot close", temp, err));
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (faulted(WriteStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
     return SetError(error, Describe("cannot replace", path, err));
@@ -110,6 +206,12 @@ std::optional<std::string> FileIO::ReadAll(const std::filesystem::path& path, st
 }
 
 void FileIO::SetSyncToDisk(bool on) { syncToDisk = on; }
+
+void FileIO::SetFaultHookForTests(FaultHook hook) {
+  // A test that forgets to take its hook away must not break the next one.
+  if (hook) RunState::OnReset([] { Hook() = nullptr; });
+  Hook() = std::move(hook);
+}
 
 bool FileIO::SyncToDisk() { return syncToDisk; }
 

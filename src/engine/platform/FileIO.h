@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,17 +12,35 @@ namespace engine {
 class FileIO {
  public:
   // Replaces `path` with `bytes` so that a crash or a full disk at any moment leaves either the
-  // old file or the new one, never a mix: the bytes go to a temporary file beside the target
-  // (same directory, so the rename cannot cross file systems), which is flushed to disk and
-  // renamed over the target; the directory is then flushed so that the rename itself survives
-  // a power loss. On failure the old file is untouched, the temporary file is removed and
-  // `error` (when given) says what failed.
+  // old file or the new one, never a mix: the bytes go to a temporary file of their own beside
+  // the target (same directory, so the rename cannot cross file systems), which is flushed to
+  // disk and renamed over the target; the directory is then flushed so that the rename itself
+  // survives a power loss. On failure the old file is untouched, the temporary file is removed
+  // and `error` (when given) says what failed.
   static bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes,
                               std::string* error = nullptr);
 
-  // The temporary file a write of `path` goes through: "<name>.tmp" beside it.
-  static std::filesystem::path TempPathFor(const std::filesystem::path& path);
+  // Temporary files are "<name>.XXXXXX.tmp" beside the target, six random characters chosen
+  // when the file is made, so two writers of one file (two programs, or a program and a stale
+  // leftover) never write into the same temporary.
   static constexpr std::string_view TempSuffix = ".tmp";
+  // True for the name of a temporary file of a write of `targetName`, or of any target when
+  // `targetName` is empty. Older builds used "<name>.tmp"; those count too.
+  static bool IsTemporaryName(std::string_view fileName, std::string_view targetName = {});
+  // Deletes the temporaries in `directory` (of `targetName` only, when given) that writes which
+  // never finished left behind: a program killed between creating and renaming one. Only the
+  // one writer of a directory may call this, or it would delete another writer's file in
+  // flight. Returns how many were removed.
+  static int RemoveLeftoverTemporaries(const std::filesystem::path& directory, std::string_view targetName = {});
+
+  // Renames a file that could not be read to "<name>.damaged-<UTC time>" (for example
+  // "QelInitKVS.damaged-20261223T201500Z") beside it, so that nothing written later replaces
+  // it and a player or a tool can still recover it. An existing copy of that name is never
+  // replaced: "-2", "-3", ... is added. Returns the new path, or nothing (and `error`).
+  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string* error = nullptr);
+  static constexpr std::string_view DamagedInfix = ".damaged-";
+  // True for a name that MoveAside gives.
+  static bool IsDamagedCopyName(std::string_view fileName);
 
   // The whole content of a regular file, or nothing (and `error`) when it cannot be read.
   static std::optional<std::string> ReadAll(const std::filesystem::path& path, std::string* error = nullptr);
@@ -30,6 +49,14 @@ class FileIO {
   // work rather than the disk's. Everything else must keep the default (on).
   static void SetSyncToDisk(bool on);
   static bool SyncToDisk();
+
+  // Tests only: the steps of WriteAtomically at which a fault can be injected. The hook runs
+  // just before each step with the temporary and the target; a non-zero result is taken as the
+  // errno that the step failed with (ENOSPC for a full disk, EIO, ...), and the step is not
+  // done. An empty hook (the default, and after every reset of the run) injects nothing.
+  enum class WriteStep { Create, Write, Flush, Rename };
+  using FaultHook = std::function<int(WriteStep, const std::filesystem::path& temp, const std::filesystem::path& target)>;
+  static void SetFaultHookForTests(FaultHook hook);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/FileIO.h"
 
@@ -30,6 +31,12 @@ Loaded& Prefs() {
     // A fresh run reads the file again, as a restart of the application would.
     RunState::OnReset([] { State().reset(); });
     state->file = PlayerPrefs::FilePath();
+    const std::filesystem::path directory = state->file.parent_path();
+    // Alone in the data directory, a temporary of the preference file is what a killed program
+    // left.
+    if (DataDirLock::HeldFor(directory)) {
+      FileIO::RemoveLeftoverTemporaries(directory, state->file.filename().string());
+    }
     std::error_code ec;
     if (std::filesystem::exists(state->file, ec)) {
       std::string error;
@@ -37,6 +44,14 @@ Loaded& Prefs() {
         state->entries = std::move(*entries);
       } else {
         Log::Warning("Stored preferences are unreadable and start empty: " + error);
+        // Kept aside before the next flush writes the empty preferences over them.
+        std::string moveError;
+        if (auto aside = FileIO::MoveAside(state->file, &moveError)) {
+          Log::Warning("The unreadable preference file is kept as " + aside->filename().string());
+        } else {
+          Log::Warning("The unreadable preference file could not be kept aside (" + moveError +
+                       "); the next flush replaces it");
+        }
       }
     }
   }

@@ -12,8 +12,8 @@ namespace engine {
 
 // The platform's stored preferences: texts and 32-bit integers by name. Changes stay in memory
 // until Save() writes them, all at once, to one file in the persistent data directory. The file
-// is read on first use; a damaged file is reported and treated as empty (it stays on disk until
-// the next Save replaces it).
+// is read on first use; a damaged file is reported, renamed to "prefs.json.damaged-<UTC time>"
+// so that no flush replaces it, and the preferences start empty.
 class PlayerPrefs {
  public:
   static constexpr std::string_view FileName = "prefs.json";

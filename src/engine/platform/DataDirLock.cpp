@@ -1,0 +1,95 @@
+#include "engine/platform/DataDirLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// The directories this program holds, by identity rather than spelling ("d", "./d", a link).
+std::vector<std::filesystem::path>& Held() {
+  static std::vector<std::filesystem::path> held;
+  return held;
+}
+
+std::filesystem::path Canonical(const std::filesystem::path& directory) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(directory, ec);
+  return ec ? std::filesystem::absolute(directory, ec) : canonical;
+}
+
+// The holder writes its process id into the lock file, for the refusal of the next program.
+std::string HolderOf(int fd) {
+  char text[32] = {};
+  ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return {};
+  std::string pid(text, static_cast<std::size_t>(n));
+  while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+  for (char c : pid) {
+    if (c < '0' || c > '9') return {};
+  }
+  return pid;
+}
+
+}  // namespace
+
+std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& directory, std::string* error) {
+  auto fail = [&](std::string text) -> std::unique_ptr<DataDirLock> {
+    if (error) *error = std::move(text);
+    return nullptr;
+  };
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  const std::filesystem::path file = directory / FileName;
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int err = errno;
+    const std::string holder = err == EWOULDBLOCK ? HolderOf(fd) : std::string();
+    ::close(fd);
+    if (err != EWOULDBLOCK) return fail("cannot lock " + file.string() + ": " + std::strerror(err));
+    return fail("the data directory " + directory.string() + " is in use by another program" +
+                (holder.empty() ? std::string() : " (process " + holder + ")") +
+                "; only one program may write it at a time");
+  }
+  // Only a help for the message above: a full disk that keeps the id out harms nothing.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+  }
+  Held().push_back(Canonical(directory));
+  return std::unique_ptr<DataDirLock>(new DataDirLock(directory, fd));
+}
+
+bool DataDirLock::HeldFor(const std::filesystem::path& directory) {
+  if (Held().empty()) return false;
+  const std::filesystem::path canonical = Canonical(directory);
+  for (const auto& held : Held()) {
+    if (held == canonical) return true;
+  }
+  return false;
+}
+
+DataDirLock::~DataDirLock() {
+  const std::filesystem::path canonical = Canonical(directory_);
+  auto& held = Held();
+  for (auto it = held.begin(); it != held.end(); ++it) {
+    if (*it == canonical) {
+      held.erase(it);
+      break;
+    }
+  }
+  ::close(fd_);
+}
+
+}  // namespace engine
