@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SaveFailures.h"
 
 namespace persist_test {
 struct Named {
@@ -234,7 +235,13 @@ TEST_F(ObjDataStoreTest, AnInterruptedSaveLeavesTheOldFile) {
     engine::FileIO::SetFaultHookForTests(
         [&](Step step, const std::filesystem::path&, const std::filesystem::path&) { return step == c.step ? c.error : 0; });
     engine::LogCapture log;
+    std::vector<engine::SaveFailures::Failure> reported;
+    const int listening = engine::SaveFailures::Listen([&](const auto& f) { reported.push_back(f); });
     kvs->Set<int>("coins", 11);
+    engine::SaveFailures::Unlisten(listening);
+    ASSERT_EQ(reported.size(), 1u) << "the game carries on, and a listener hears of it";
+    EXPECT_EQ(reported[0].what, "ObjDataStore/Interrupted");
+    EXPECT_NE(reported[0].error.find(std::strerror(c.error)), std::string::npos) << reported[0].error;
     EXPECT_TRUE(log.Contains("Fail to save key:Interrupted"));
     EXPECT_TRUE(LogMentions(log, std::strerror(c.error))) << "the cause is named";
     EXPECT_EQ(ReadFile(file), before);

@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/NumberCulture.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SaveFailures.h"
 
 namespace {
 
@@ -74,7 +75,11 @@ TEST_F(PrefsTest, AFailedFlushKeepsTheOldFileAndTheChangesPending) {
   });
   PlayerPrefs::SetInt("a", 2);
   engine::LogCapture log;
+  std::vector<std::string> reported;
+  const int listening = engine::SaveFailures::Listen([&](const auto& f) { reported.push_back(f.what); });
   EXPECT_FALSE(PlayerPrefs::Save());
+  engine::SaveFailures::Unlisten(listening);
+  EXPECT_EQ(reported, std::vector<std::string>{"prefs.json"});
   EXPECT_EQ(log.Entries().size(), 1u);
   EXPECT_EQ(ReadFile(PrefsFile()), before);
   EXPECT_EQ(TemporariesIn(DataDir()), std::vector<std::string>{});

@@ -8,6 +8,7 @@
 #include "engine/core/RunState.h"
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/SaveFailures.h"
 
 namespace QelBase::DataStore {
 
@@ -84,6 +85,7 @@ bool ObjDataStore::SaveText(const std::string& key, const std::string& json) {
   }
   engine::Log::Warning("Fail to save key:" + key);
   engine::Log::Warning(error);
+  engine::SaveFailures::Report(dir + "/" + key, error);
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/SaveFailures.h"
 
 namespace engine {
 namespace {
@@ -119,6 +120,7 @@ bool PlayerPrefs::Save() {
   std::string error;
   if (!FileIO::WriteAtomically(prefs.file, Serialize(prefs.entries), &error)) {
     Log::Warning("Cannot save the stored preferences: " + error);
+    SaveFailures::Report(std::string(FileName), error);
     return false;
   }
   prefs.dirty = false;
