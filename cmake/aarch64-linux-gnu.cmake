@@ -14,6 +14,15 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # pkg-config through its cross wrapper, which reads only the arm64 .pc files.
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config for aarch64")
 
+# A library whose Debian package is not multiarch keeps its files where the host's copy lives,
+# so its arm64 package cannot be installed beside the host's; ./dev unpacks it into this root
+# instead, with its .pc files pointing there. They come first, before the host's copy, which
+# the cross pkg-config would otherwise find in /usr/lib/pkgconfig.
+set(RIMEHOLT_AARCH64_ROOT "" CACHE PATH "Unpacked arm64 packages that are not multiarch")
+if(RIMEHOLT_AARCH64_ROOT)
+  set(ENV{PKG_CONFIG_PATH} "${RIMEHOLT_AARCH64_ROOT}/usr/lib/pkgconfig")
+endif()
+
 # The emulator loads the dynamic linker and libc from the cross compiler's runtime; the other
 # shared libraries come from the multiarch directories.
 find_program(RIMEHOLT_QEMU_AARCH64 qemu-aarch64 REQUIRED)
