@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "gui/GUISkin.h"
 #include "gui/GameLinks.h"
 #include "gui/LangManager.h"
 #include "match/GameStateController.h"
@@ -64,8 +65,14 @@ void GUIHomeTitle::OnTitle() {
   if (Blind) Blind->SetActive(false);
   if (TitlePanel) TitlePanel->SetActive(true);
   if (hasNewSkinIcon) {
-    auto* skins = QelBase::UCenter::SkinManager::Instance();
-    hasNewSkinIcon->SetActive(skins && skins->ContainsNew());
+    // The skin screen's word, as of its last update; without that screen, the catalogue's.
+    bool fresh = false;
+    if (GUISkin::IsInstantiated()) {
+      fresh = GUISkin::Instance()->HasUnusedSkin();
+    } else if (auto* skins = QelBase::UCenter::SkinManager::Instance()) {
+      fresh = skins->ContainsNew();
+    }
+    hasNewSkinIcon->SetActive(fresh);
   }
   // The name the match gave a nameless player is the one shown from now on.
   if (HoldBigBallActor* player = Player.get(); player && PlayerNameField && !PlayerNameField->isFocused())

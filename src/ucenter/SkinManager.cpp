@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "ucenter/AchievementManager.h"
 #include "ucenter/AchievementSystem.h"
+#include "ucenter/SnowSkinChanger.h"
 #include "ucenter/SnowSkinData.h"
+#include "engine/core/GameObject.h"
 
 namespace QelBase::UCenter {
 
@@ -231,6 +233,26 @@ void SkinManager::ResetData() {
   Prefs::DeleteEncryptedKey(SkinDataKey);
   Prefs::Save();
   data = SnowSkinData{};
+}
+
+SnowSkinChanger* SkinManager::GetSelector() {
+  if (selector) return selector.get();
+  if (!selectorTemplate) return nullptr;
+  engine::GameObject& made = selectorTemplate.Instantiate();
+  selector = made.GetComponentInChildren<SnowSkinChanger>(true);
+  if (!selector) {
+    engine::Log::Warning("the skin chooser's template has no SnowSkinChanger; no chooser is shown");
+    engine::Destroy(made);
+  }
+  return selector.get();
+}
+
+void SkinManager::ShowSelector() {
+  if (SnowSkinChanger* panel = GetSelector()) panel->Show();
+}
+
+void SkinManager::HideSelector() {
+  if (SnowSkinChanger* panel = GetSelector()) panel->Hide();
 }
 
 }  // namespace QelBase::UCenter

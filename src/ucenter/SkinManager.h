@@ -10,6 +10,8 @@
 
 #include "base/IniSetting.h"
 #include "base/datastore/RecordJson.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/ScriptableObject.h"
 #include "engine/rx/Event.h"
 #include "ucenter/UserAchieveBase.h"
@@ -19,6 +21,7 @@ namespace QelBase::UCenter {
 namespace AchievementSystem {
 class AchieveUnit;
 }
+class SnowSkinChanger;
 
 // One skin of a part: always available when it has no achievement, else once that is unlocked.
 class Skin {
@@ -73,6 +76,9 @@ class SkinManager : public IniSetting<SkinManager> {
   engine::Event<Skin&> onChangeSkin;
   std::vector<std::shared_ptr<SkinGroup>> skinGroups;
   SnowSkinData data;
+  // The chooser panel's template (scene content) and the panel, made from it on first use.
+  engine::Prefab selectorTemplate;
+  engine::Ref<SnowSkinChanger> selector;
 
   // Reads "skinGroups": [{"Part": "Character", "Skins": [{"Obj": {...}, "Achievement": ...}]}].
   // "Obj" is {"class": "SnowSkinData", "name": ..., "modelTemplate": ..., "CanChangeColor": ...}
@@ -91,6 +97,12 @@ class SkinManager : public IniSetting<SkinManager> {
   Skin* GetSelectedSkin(std::string_view part) const;
   std::vector<Skin*> GetSkinsWithAchievement(const UserAchieveBase* achievement) const;
   void TryConnectAchievementAndSkin(Skin* skin, std::shared_ptr<AchievementSystem::AchieveUnit> achievement);
+
+  // Make the chooser panel when there is none yet, then show or hide it. GetSelector makes it
+  // too; null without a template that carries a SnowSkinChanger.
+  void ShowSelector();
+  void HideSelector();
+  SnowSkinChanger* GetSelector();
 
   void LoadData();
   void SaveData();

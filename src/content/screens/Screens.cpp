@@ -22,10 +22,15 @@ void BuildEventSystem() {
 
 void BuildScreens(HoldBigBallActor* player) {
   screens::BuildEventSystem();
+  // Before the title: the title reads the skin screen's new-skin word as the title starts.
+  screens::BuildSkinScreen();
+  screens::BuildAchievePopup();
+  screens::BuildSkinChooser();
   screens::BuildTitleScreen(player);
   screens::BuildSettingsScreen();
   screens::BuildMatchingScreen(player);
   screens::BuildCountDownScreen();
+  screens::BuildRatePopup();
   screens::BuildAdsOverlay();
 }
 

@@ -8,6 +8,7 @@
 #include "gui/widgets/GUIBtnEffect.h"
 #include "engine/ui/Text.h"
 #include "gui/GUIHomeTitle.h"
+#include "gui/IconNotificationAnimation.h"
 #include "engine/ui/InputField.h"
 
 namespace content::screens {
@@ -115,6 +116,9 @@ void BuildTitleScreen(HoldBigBallActor* player) {
     FaceIcon(parts, "icon_skin", 84);
     RectTransform& dot = Element("New Skin", skins->transform(), {108, -8, 52, 52});
     Picture(dot, "badge_dot");
+    dot.pivot = {0.5f, 0.5f};
+    dot.setAnchoredPosition({108 + 26, -(-8 + 26)});
+    dot.gameObject().AddComponent<IconNotificationAnimation>();
     title.hasNewSkinIcon = &dot.gameObject();
     skins->onClick.Subscribe(title, [&title] { title.OnClickSkinButton(); });
     Caption(panel.transform(), r, "SKIN");
