@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Version.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/DeviceLanguage.h"
@@ -100,6 +101,17 @@ int main(int argc, char** argv) {
     PrintLogLines();
     PrintStateStarts();
   }
+  // One writer per data directory: a simulator or a second game on it would save over this
+  // one's progress. A directory that cannot hold the lock file cannot hold saves either; the
+  // game then runs as it would on any unwritable directory, logging the saves that fail.
+  std::string lockError;
+  bool inUse = false;
+  auto lock = engine::DataDirLock::Acquire(engine::DataPath::Persistent(), &lockError, &inUse);
+  if (!lock && inUse) {
+    std::fprintf(stderr, "rimeholt: %s\n", lockError.c_str());
+    return engine::DataDirLock::kInUseExitStatus;
+  }
+  if (!lock) engine::Log::Warning(lockError);
   int exitCode = 0;
   if (options.headless) {
     exitCode = RunHeadless(options);

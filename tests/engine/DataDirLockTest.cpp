@@ -50,7 +50,9 @@ TEST_F(DataDirLockTest, ASecondProgramIsRefusedUntilTheFirstEnds) {
   ASSERT_EQ(answer, 'y');
 
   std::string error;
-  EXPECT_EQ(DataDirLock::Acquire(dir_, &error), nullptr);
+  bool inUse = false;
+  EXPECT_EQ(DataDirLock::Acquire(dir_, &error, &inUse), nullptr);
+  EXPECT_TRUE(inUse);
   EXPECT_NE(error.find("the data directory " + dir_.string() + " is in use by another program"), std::string::npos)
       << error;
   EXPECT_NE(error.find("(process " + std::to_string(holder) + ")"), std::string::npos) << error;

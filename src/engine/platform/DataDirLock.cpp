@@ -39,7 +39,9 @@ std::string HolderOf(int fd) {
 
 }  // namespace
 
-std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& directory, std::string* error) {
+std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& directory, std::string* error,
+                                                  bool* inUse) {
+  if (inUse) *inUse = false;
   auto fail = [&](std::string text) -> std::unique_ptr<DataDirLock> {
     if (error) *error = std::move(text);
     return nullptr;
@@ -58,6 +60,7 @@ std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& d
     const std::string holder = err == EWOULDBLOCK ? HolderOf(fd) : std::string();
     ::close(fd);
     if (err != EWOULDBLOCK) return fail("cannot lock " + file.string() + ": " + std::strerror(err));
+    if (inUse) *inUse = true;
     return fail("the data directory " + directory.string() + " is in use by another program" +
                 (holder.empty() ? std::string() : " (process " + holder + ")") +
                 "; only one program may write it at a time");

@@ -20,9 +20,11 @@ class DataDirLock {
   static constexpr int kInUseExitStatus = 3;
 
   // Takes the lock of `directory` (created if missing). Null and `error` when another program
-  // holds it ("... is in use by another program (process N) ...") or the lock file cannot be
-  // made. The lock is held until the returned object is destroyed.
-  static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& directory, std::string* error = nullptr);
+  // holds it ("... is in use by another program (process N) ...", and `inUse` set) or the lock
+  // file cannot be made (`inUse` cleared: the directory cannot be written at all, and the
+  // writes will say so themselves). The lock is held until the returned object is destroyed.
+  static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& directory, std::string* error = nullptr,
+                                              bool* inUse = nullptr);
 
   // True while this program holds the lock of `directory`: nobody else writes there, so what
   // an interrupted write of an earlier program left behind may be cleared.
