@@ -35,12 +35,18 @@ TEST_F(SaveInspectorTest, ShowsStoresAndPreferencesDecipheredWithoutWriting) {
   engine::PlayerPrefs::SetInt("currentLanguage", 2);
   engine::PlayerPrefs::Save();
   WriteFile(StoreFile("Leftover.tmp"), "half");
+  WriteFile(StoreFile("QelInitKVS.x1Y2z3.tmp"), "half");
+  WriteFile(StoreFile("QelInitKVS.damaged-20261223T201500Z"), "torn");
+  WriteFile(DataDir() / "prefs.json.damaged-20261223T201500Z-2", "{");
+  WriteFile(DataDir() / "notes.damaged-20261223T201500Z", "not ours");
   const auto before = Snapshot();
 
   SaveInspector inspector(DataDir());
   auto names = inspector.StoreNames();
   ASSERT_TRUE(names);
   EXPECT_EQ(*names, (std::vector<std::string>{"AppRimeholt", "QelInitKVS"}));
+  EXPECT_EQ(inspector.DamagedCopies(), (std::vector<std::string>{"ObjDataStore/QelInitKVS.damaged-20261223T201500Z",
+                                                                 "prefs.json.damaged-20261223T201500Z-2"}));
   EXPECT_EQ(inspector.ReadStore("QelInitKVS").json, R"({"keys":["Exp"],"values":["5"]})");
 
   auto prefs = inspector.ReadPrefs();

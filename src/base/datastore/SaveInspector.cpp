@@ -15,10 +15,6 @@
 namespace QelBase::DataStore {
 namespace {
 
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // A name that is Base64 of whole cipher blocks was almost certainly written by the cipher.
 bool LooksEnciphered(const std::string& name) {
   try {
@@ -42,7 +38,7 @@ std::optional<std::vector<std::string>> SaveInspector::StoreNames(std::string* e
   if (!std::filesystem::exists(directory, ec)) return names;
   for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (EndsWith(name, engine::FileIO::TempSuffix)) continue;
+    if (engine::FileIO::IsTemporaryName(name) || engine::FileIO::IsDamagedCopyName(name)) continue;
     names.push_back(std::move(name));
   }
   if (ec) {
@@ -51,6 +47,23 @@ std::optional<std::vector<std::string>> SaveInspector::StoreNames(std::string* e
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> SaveInspector::DamagedCopies() const {
+  std::vector<std::string> copies;
+  auto collect = [&](const std::filesystem::path& directory, const std::string& prefix,
+                     std::string_view only) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!engine::FileIO::IsDamagedCopyName(name) || name.rfind(only, 0) != 0) continue;
+      copies.push_back(prefix + name);
+    }
+  };
+  collect(StoreDirectory(), std::string(ObjDataStore::DefaultDirName) + "/", "");
+  collect(dataDir, "", std::string(engine::PlayerPrefs::FileName) + std::string(engine::FileIO::DamagedInfix));
+  std::sort(copies.begin(), copies.end());
+  return copies;
 }
 
 SaveInspector::Store SaveInspector::ReadStore(const std::string& name) const {

@@ -15,9 +15,14 @@ class SaveInspector {
   explicit SaveInspector(std::filesystem::path dataDir);
 
   // The file names in the default object store directory, sorted; temporary files of an
-  // interrupted write are left out. Nothing (and `error`) when the directory cannot be read;
-  // an empty list when there is no such directory.
+  // interrupted write and damaged copies are left out. Nothing (and `error`) when the directory
+  // cannot be read; an empty list when there is no such directory.
   std::optional<std::vector<std::string>> StoreNames(std::string* error = nullptr) const;
+
+  // The files that the game found unreadable and moved aside ("<name>.damaged-<UTC time>"), as
+  // paths inside the data directory ("ObjDataStore/QelInitKVS.damaged-20261223T201500Z",
+  // "prefs.json.damaged-..."), sorted: what is left to recover by hand.
+  std::vector<std::string> DamagedCopies() const;
 
   struct Store {
     std::optional<std::string> json;  // the deciphered JSON text, when it could be read
