@@ -1,9 +1,13 @@
 #include "engine/core/Resources.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <vector>
+
+#include "engine/core/Version.h"
 
 namespace engine {
 namespace {
@@ -12,7 +16,7 @@ std::filesystem::path DefaultDirectory() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "resources";
-  return exe.parent_path() / "resources";
+  return Resources::FindDirectory(exe.parent_path(), std::getenv("XDG_DATA_DIRS"));
 }
 
 std::filesystem::path& DirectoryRef() {
@@ -26,6 +30,25 @@ std::map<std::string, Prefab, std::less<>>& Prefabs() {
 }
 
 }  // namespace
+
+std::filesystem::path Resources::FindDirectory(const std::filesystem::path& executableDir, const char* xdgDataDirs) {
+  const std::filesystem::path beside = executableDir / "resources";
+  std::vector<std::filesystem::path> candidates = {beside, (executableDir / kInstallBinToData).lexically_normal()};
+  std::string_view dirs = xdgDataDirs && *xdgDataDirs ? xdgDataDirs : "/usr/local/share:/usr/share";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t colon = dirs.find(':', start);
+    if (colon == std::string_view::npos) colon = dirs.size();
+    std::string_view entry = dirs.substr(start, colon - start);
+    // The XDG rule: only absolute entries count.
+    if (!entry.empty() && entry.front() == '/') candidates.push_back(std::filesystem::path(entry) / kDataDirName);
+    start = colon + 1;
+  }
+  for (const auto& dir : candidates) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir / "Localization.csv", ec)) return dir;
+  }
+  return beside;
+}
 
 void Resources::SetDirectory(std::filesystem::path directory) { DirectoryRef() = std::move(directory); }
 

@@ -14,9 +14,16 @@ namespace engine {
 // registered in code by the content that builds them.
 class Resources {
  public:
-  // Default: "resources" beside the running executable.
+  // Default: FindDirectory for the running executable and $XDG_DATA_DIRS.
   static void SetDirectory(std::filesystem::path directory);
   static const std::filesystem::path& Directory();
+
+  // Where the resources of a program in `executableDir` are: "resources" beside it (a build
+  // tree), else the installed data directory, "rimeholt" under the data directory of the
+  // program's own install prefix, then under each directory of `xdgDataDirs` (colon-separated;
+  // relative entries are ignored; empty or null means "/usr/local/share:/usr/share"). The first
+  // that holds the localization table wins; when none does, the one beside the executable.
+  static std::filesystem::path FindDirectory(const std::filesystem::path& executableDir, const char* xdgDataDirs);
 
   // The text of "<dir>/<path>.json", ".csv" or ".txt" (the first that exists), or nothing.
   static std::optional<std::string> LoadText(std::string_view path);
