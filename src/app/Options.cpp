@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/UiPreviews.h"
+#include "engine/core/CommandLine.h"
 #include "engine/core/ParseNumber.h"
 #include "gui/LangManager.h"
 
@@ -21,8 +22,9 @@ const char* Usage() {
          "  --data-dir DIR    where saves and preferences are kept\n"
          "  --verbose         print every log line and each state as it starts\n"
          "  --autoplay        the game plays itself: menus are pressed, the fighter is steered\n"
-         "  --window WxH      size of the window in pixels (default 540x960)\n"
-         "  --fullscreen      fill the screen\n"
+         "  --window WxH      size of the window in pixels (default: as last time, else 540x960)\n"
+         "  --fullscreen      fill the screen (F11 or Alt+Enter switch in the window)\n"
+         "  --no-vsync        do not wait for the display's refresh (to measure frame times)\n"
          "  --screenshot FILE write the last frame as a PNG before exit (window only)\n"
          "  --stats           print frame time (logic, physics, render) and draw calls (scene and\n"
          "                    interface) each second\n"
@@ -32,6 +34,7 @@ const char* Usage() {
          "  --lang CODE       the device language: en, zh, ja, ko, es, fr, ru, de, it, pt\n"
          "  --ads MODE        how the stand-in ad network answers: fill (default), nofill, fail, slow\n"
          "  --help            show this help\n"
+         "Options take their value as the next argument or after '=' (--seed=5).\n"
          "  --version         show the version\n";
 }
 
@@ -46,32 +49,34 @@ engine::Rect SafeAreaCut::Inside(int width, int height) const {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        result.error = arg + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
+  engine::CommandLine line(args);
+  std::string& error = result.error;
+  while (error.empty() && line.Next()) {
+    const std::string& arg = line.name();
+    auto value = [&](std::string& out) { return line.Value(out, error); };
+    auto flag = [&](bool& out) {
+      if (line.Switch(error)) out = true;
     };
     std::string text;
     if (arg == "--headless") {
-      o.headless = true;
+      flag(o.headless);
     } else if (arg == "--verbose") {
-      o.verbose = true;
+      flag(o.verbose);
     } else if (arg == "--autoplay") {
-      o.autoplay = true;
+      flag(o.autoplay);
     } else if (arg == "--help" || arg == "-h") {
-      o.help = true;
+      flag(o.help);
     } else if (arg == "--version") {
-      o.version = true;
+      flag(o.version);
+    } else if (arg == "--no-vsync") {
+      bool off = false;
+      flag(off);
+      if (off) o.vsync = false;
     } else if (arg == "--frames") {
       long long n = 0;
       if (!value(text)) break;
       if (!ParseNumber(text, n) || n < 0) {
-        result.error = "--frames needs a whole number of frames, not '" + text + "'";
+        error = "--frames needs a whole number of frames, not '" + text + "'";
         break;
       }
       o.frames = n;
@@ -79,7 +84,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       double s = 0;
       if (!value(text)) break;
       if (!ParseNumber(text, s) || !std::isfinite(s) || s < 0) {
-        result.error = "--seconds needs a number of seconds, not '" + text + "'";
+        error = "--seconds needs a number of seconds, not '" + text + "'";
         break;
       }
       o.seconds = s;
@@ -87,25 +92,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       std::uint64_t seed = 0;
       if (!value(text)) break;
       if (!ParseNumber(text, seed)) {
-        result.error = "--seed needs a whole number, not '" + text + "'";
+        error = "--seed needs a whole number, not '" + text + "'";
         break;
       }
       o.seed = seed;
     } else if (arg == "--fullscreen") {
-      o.fullscreen = true;
+      bool on = false;
+      flag(on);
+      if (on) o.fullscreen = true;
     } else if (arg == "--stats") {
-      o.stats = true;
+      flag(o.stats);
     } else if (arg == "--window") {
       if (!value(text)) break;
       auto x = text.find('x');
       int w = 0, h = 0;
       if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) ||
           w < 1 || h < 1 || w > 16384 || h > 16384) {
-        result.error = "--window needs a size like 540x960, not '" + text + "'";
+        error = "--window needs a size like 540x960, not '" + text + "'";
         break;
       }
-      o.windowWidth = w;
-      o.windowHeight = h;
+      o.windowSize = WindowSize{w, h};
     } else if (arg == "--safe-area") {
       if (!value(text)) break;
       int cuts[4] = {};
@@ -118,8 +124,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         start = comma + 1;
       }
       if (!ok) {
-        result.error = "--safe-area needs four pixel counts like 120,60,0,0 (top, bottom, left, right), not '" +
-                       text + "'";
+        error = "--safe-area needs four pixel counts like 120,60,0,0 (top, bottom, left, right), not '" + text + "'";
         break;
       }
       o.safeArea = SafeAreaCut{cuts[0], cuts[1], cuts[2], cuts[3]};
@@ -129,14 +134,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (std::find(names.begin(), names.end(), o.uiPreview) == names.end()) {
         std::string known;
         for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
-        result.error = "--ui-preview shows " + known + "; not '" + o.uiPreview + "'";
+        error = "--ui-preview shows " + known + "; not '" + o.uiPreview + "'";
         break;
       }
     } else if (arg == "--ads") {
       std::string mode;
       if (!value(mode)) break;
       if (!engine::AdsSdk::ParseBehaviour(mode, o.ads)) {
-        result.error = "--ads needs one of fill, nofill, fail, slow; not '" + mode + "'";
+        error = "--ads needs one of fill, nofill, fail, slow; not '" + mode + "'";
         break;
       }
     } else if (arg == "--lang") {
@@ -149,30 +154,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         codes += std::string(codes.empty() ? "" : ", ") + std::string(code);
       }
       if (!known) {
-        result.error = "--lang needs one of " + codes + "; not '" + o.language + "'";
+        error = "--lang needs one of " + codes + "; not '" + o.language + "'";
         break;
       }
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) break;
       if (o.screenshot.empty()) {
-        result.error = "--screenshot needs a file name";
+        error = "--screenshot needs a file name";
         break;
       }
     } else if (arg == "--data-dir") {
       if (!value(o.dataDir)) break;
       if (o.dataDir.empty()) {
-        result.error = "--data-dir needs a directory";
+        error = "--data-dir needs a directory";
         break;
       }
     } else {
-      result.error = "unknown option '" + arg + "'";
+      error = "unknown option '" + arg + "'";
       break;
     }
   }
   if (result.error.empty() && o.safeArea) {
     // Headless runs draw nothing and keep the screen size they start with.
-    const int width = o.headless ? engine::Screen::width() : o.windowWidth;
-    const int height = o.headless ? engine::Screen::height() : o.windowHeight;
+    const int width = o.headless ? engine::Screen::width() : o.window().width;
+    const int height = o.headless ? engine::Screen::height() : o.window().height;
     if (o.safeArea->top + o.safeArea->bottom >= height || o.safeArea->left + o.safeArea->right >= width) {
       result.error = "--safe-area leaves nothing of the " + std::to_string(width) + "x" + std::to_string(height) +
                      (o.headless ? " screen" : " window");

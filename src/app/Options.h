@@ -19,6 +19,12 @@ struct SafeAreaCut {
   engine::Rect Inside(int width, int height) const;
 };
 
+struct WindowSize {
+  int width = 540;  // portrait 9:16
+  int height = 960;
+  bool operator==(const WindowSize&) const = default;
+};
+
 struct Options {
   bool headless = false;
   std::optional<long long> frames;
@@ -27,9 +33,9 @@ struct Options {
   std::string dataDir;
   bool verbose = false;
   bool autoplay = false;
-  int windowWidth = 540;  // portrait 9:16
-  int windowHeight = 960;
-  bool fullscreen = false;
+  std::optional<WindowSize> windowSize;  // --window; else the size remembered from the last run
+  bool fullscreen = false;               // --fullscreen; else as remembered
+  bool vsync = true;                     // --no-vsync turns it off
   std::string screenshot;  // PNG of the last frame, written before exit
   bool stats = false;
   std::optional<SafeAreaCut> safeArea;
@@ -38,6 +44,8 @@ struct Options {
   engine::AdsBehaviour ads = engine::AdsBehaviour::Fill;  // how the stand-in ad network answers
   bool help = false;
   bool version = false;
+
+  WindowSize window() const { return windowSize.value_or(WindowSize{}); }
 };
 
 struct ParseResult {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/datastore/SaveInspector.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/Version.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ constexpr const char* Usage =
     "  dump NAME    the deciphered JSON of one object store file\n"
     "  prefs        every enciphered preference as its key and value\n"
     "  --help       this text\n"
+    "  --version    the version\n"
     "Exit status: 0 all read, 1 a file is missing or damaged, 2 bad usage.\n";
 
 int BadUsage(const std::string& message) {
@@ -95,17 +98,23 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::string> dataDir;
   std::vector<std::string> words;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << Usage;
+  engine::CommandLine line(args);
+  std::string error;
+  while (line.Next()) {
+    const std::string& arg = line.name();
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      if (!line.Switch(error)) return BadUsage(error);
+      if (arg == "--version") {
+        std::cout << "rimeholt-save " << engine::kVersion << "\n";
+      } else {
+        std::cout << Usage;
+      }
       return 0;
     }
     if (arg == "--data-dir") {
-      if (i + 1 >= args.size()) return BadUsage("--data-dir needs a directory");
-      dataDir = args[++i];
-    } else if (arg.rfind("--data-dir=", 0) == 0) {
-      dataDir = arg.substr(11);
+      std::string value;
+      if (!line.Value(value, error)) return BadUsage("--data-dir needs a directory");
+      dataDir = value;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return BadUsage("unknown option " + arg);
     } else {

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/core/CommandLine.h"
+
+namespace {
+
+using app::ParseOptions;
+
+// A value is taken attached or as the next word, a switch refuses one, and a lone word keeps its
+// '=' (it is a value, such as a file name).
+TEST(CommandLine, ValuesAttachedOrNextAndSwitchesWithout) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;  // name=value, or name! for a refused switch, per argument
+  } cases[] = {
+      {{"--seed=5", "--seed", "6"}, "--seed=5 --seed=6"},
+      {{"--data-dir=a=b"}, "--data-dir=a=b"},
+      {{"--data-dir="}, "--data-dir="},
+      {{"--json=yes"}, "--json!"},
+      {{"--seed"}, "--seed?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    engine::CommandLine line(c.args);
+    std::string trace, error;
+    while (line.Next()) {
+      if (!trace.empty()) trace += ' ';
+      std::string value;
+      if (line.name() == "--json") {
+        trace += line.name() + (line.Switch(error) ? "" : "!");
+      } else if (line.Value(value, error)) {
+        trace += line.name() + "=" + value;
+      } else {
+        trace += line.name() + "?";
+        EXPECT_EQ(error, "--seed needs a value");
+      }
+    }
+    EXPECT_EQ(trace, c.expected);
+  }
+}
+
+TEST(Options, TheSameCommandLineEitherWay) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--frames", "7", "--seed", "9", "--window", "300x500", "--lang", "ja", "--no-vsync",
+                                 "--data-dir", "d=1"},
+        std::vector<std::string>{"--frames=7", "--seed=9", "--window=300x500", "--lang=ja", "--no-vsync",
+                                 "--data-dir=d=1"}}) {
+    app::ParseResult r = ParseOptions(args);
+    ASSERT_EQ(r.error, "") << args[0];
+    EXPECT_EQ(r.options.frames, 7);
+    EXPECT_EQ(r.options.seed, 9u);
+    EXPECT_EQ(r.options.window(), (app::WindowSize{300, 500}));
+    EXPECT_EQ(r.options.language, "ja");
+    EXPECT_FALSE(r.options.vsync);
+    EXPECT_EQ(r.options.dataDir, "d=1");
+  }
+  app::ParseResult plain = ParseOptions({});
+  EXPECT_TRUE(plain.options.vsync);
+  EXPECT_FALSE(plain.options.windowSize) << "no --window: the remembered size applies";
+}
+
+TEST(Options, BadAttachedValuesAreRefusedAsBadSeparateOnes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"--frames=-3"}, "--frames needs a whole number of frames, not '-3'"},
+      {{"--frames="}, "--frames needs a whole number of frames, not ''"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--no-vsync=1"}, "--no-vsync takes no value"},
+      {{"--data-dir="}, "--data-dir needs a directory"},
+      {{"--bogus=1"}, "unknown option '--bogus'"},
+      {{"--window=10by3"}, "--window needs a size like 540x960, not '10by3'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(ParseOptions(c.args).error, c.error);
+  }
+}
+
+}  // namespace
