@@ -2,7 +2,9 @@
 
 #include "app/WindowFront.h"
 
+#include "app/BackgroundPause.h"
 #include "app/ControllerRumble.h"
+#include "app/WindowSettings.h"
 
 #include <SDL.h>
 
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,14 +24,19 @@
 #include "content/UiPreviews.h"
 #include "debug/Autoplay.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataPath.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/UiBatcher.h"
 #include "gfx/DrawList.h"
+#include "gfx/Png.h"
 #include "gfx/Renderer.h"
 #include "gfx/UiRenderer.h"
 
@@ -109,6 +117,7 @@ KeyCode MapKey(SDL_Keycode key) {
     case SDLK_a: return KeyCode::A;
     case SDLK_s: return KeyCode::S;
     case SDLK_d: return KeyCode::D;
+    case SDLK_p: return KeyCode::P;
     default: return KeyCode::None;
   }
 }
@@ -155,31 +164,52 @@ void ReportStick(SDL_GameController* controller) {
   Input::SetStick({x / length * scaled, y / length * scaled});
 }
 
-void PumpEvents(const Layout& l, ControllerRumble& rumble) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    rumble.Handle(e);
-    switch (e.type) {
+// The window's own state between frames: fullscreen or not, and what the player set of it to
+// keep for the next run.
+struct WindowState {
+  SDL_Window* window = nullptr;
+  WindowSettings remembered;  // as loaded, then as the player changes it
+  WindowSize windowed;        // the size the window has when not filling the screen
+
+  bool fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+  void ToggleFullscreen() {
+    const bool on = !fullscreen();
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      engine::Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+      return;
+    }
+    remembered.fullscreen = on;
+  }
+
+  // A size change of the window itself (not the screen it fills) is the player's resize.
+  void Resized() {
+    if (fullscreen()) return;
+    WindowSize now;
+    SDL_GetWindowSize(window, &now.width, &now.height);
+    if (now == windowed) return;
+    windowed = now;
+    remembered.size = now;
+  }
+};
+
+void PumpEvent(const SDL_Event& e, const Layout& l, WindowState& state) {
+  switch (e.type) {
       case SDL_QUIT:
         Input::Queue(InputEvent::Quit());
         break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        Input::Queue(InputEvent::Pause());
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        Input::Queue(InputEvent::Resume());
-        break;
       case SDL_WINDOWEVENT:
-        // A window out of sight or out of focus is an app in the background.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          Input::Queue(InputEvent::Pause());
-        }
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-          Input::Queue(InputEvent::Resume());
-        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) state.Resized();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        // F11 and Alt+Enter belong to the window; the game never sees them.
+        const bool altEnter = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                              (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (e.key.keysym.sym == SDLK_F11 || altEnter) {
+          if (e.type == SDL_KEYDOWN && !e.key.repeat) state.ToggleFullscreen();
+          break;
+        }
         KeyCode key = MapKey(e.key.keysym.sym);
         if (key == KeyCode::None || e.key.repeat) break;
         Input::Queue(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
@@ -227,8 +257,67 @@ void PumpEvents(const Layout& l, ControllerRumble& rumble) {
         break;
       default:
         break;
-    }
   }
+}
+
+void PumpEvents(const Layout& l, ControllerRumble& rumble, BackgroundPause& pause, WindowState& state) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    rumble.Handle(e);
+    pause.Handle(e);
+    PumpEvent(e, l, state);
+  }
+}
+
+// No frame runs while the window is away; this waits for it to come back, or for the player to
+// close it, without spinning.
+void WaitWhileAway(ControllerRumble& rumble, BackgroundPause& pause, WindowState& state) {
+  while (!pause.FrameDue()) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 250)) continue;
+    rumble.Handle(e);
+    pause.Handle(e);
+    PumpEvent(e, Measure(state.window), state);
+    if (e.type == SDL_QUIT) return;
+  }
+}
+
+// The desktop's picture of the game in its task bar and title bar.
+void SetWindowIcon(SDL_Window* window) {
+  const std::string path = (engine::Resources::Directory() / "icon.png").string();
+  std::optional<gfx::Image> icon = gfx::ReadPng(path);
+  if (!icon) {
+    engine::Log::Warning("No window icon at " + path + "; the window keeps the desktop's default");
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                            icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+// Waiting for the display's refresh: adaptive where the driver offers it (a late frame is shown
+// at once rather than a whole refresh later), else on; --no-vsync turns it off. Returns what is
+// in use.
+const char* SetSwapInterval(bool vsync) {
+  if (!vsync) {
+    SDL_GL_SetSwapInterval(0);
+    return "off";
+  }
+  if (SDL_GL_SetSwapInterval(-1) == 0) return "adaptive";
+  if (SDL_GL_SetSwapInterval(1) == 0) return "on";
+  SDL_GL_SetSwapInterval(0);
+  return "unavailable";
+}
+
+// A window needs a display: without one, SDL would fail with a message that does not say so.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
 }
 
 // The screen as the game sees it: the viewport's size, the part of it clear of the cut-outs
@@ -249,6 +338,11 @@ int RunWindow(const Options& options) {
   // Touches arrive as touches only, the mouse as the mouse only.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "rimeholt: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                         "use --headless to run without one\n");
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "rimeholt: cannot open a window: %s\n", SDL_GetError());
     return 1;
@@ -259,22 +353,33 @@ int RunWindow(const Options& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The window opens as the player left it, unless the command line says otherwise.
+  const std::filesystem::path settingsPath = WindowSettings::PathIn(engine::DataPath::Persistent());
+  const WindowSettings loaded = WindowSettings::Load(settingsPath);
+  const WindowSettings opening = loaded.AppliedTo(options);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w.window = SDL_CreateWindow("Rimeholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                              options.windowHeight, flags);
+  if (opening.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.window = SDL_CreateWindow("Rimeholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.size.width,
+                              opening.size.height, flags);
   if (!w.window) {
     std::fprintf(stderr, "rimeholt: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
+  WindowState state{w.window, loaded, opening.size};
+  SetWindowIcon(w.window);
   w.context = SDL_GL_CreateContext(w.window);
   if (!w.context) {
     std::fprintf(stderr, "rimeholt: no OpenGL ES 3.0 context: %s\n", SDL_GetError());
     return 1;
   }
-  // Frames are paced to the game's target below; waiting for the display as well would halve
-  // the rate whenever the two drift apart.
-  SDL_GL_SetSwapInterval(0);
+  const std::string vsync = SetSwapInterval(options.vsync);
+  engine::Log::Info("Vsync: " + vsync);
+  // With vsync the swap waits for the refresh, so the pacing below wakes half a refresh early
+  // rather than sleeping past one and halving the rate.
+  SDL_DisplayMode mode{};
+  const bool waitsForRefresh = vsync == "adaptive" || vsync == "on";
+  const double refreshSeconds =
+      waitsForRefresh && SDL_GetWindowDisplayMode(w.window, &mode) == 0 && mode.refresh_rate > 0 ? 1.0 / mode.refresh_rate : 0;
 
   gfx::Renderer renderer;
   std::string error;
@@ -309,6 +414,7 @@ int RunWindow(const Options& options) {
   }
 
   ControllerRumble rumble;
+  BackgroundPause pause;
   engine::UiMesh ui;  // kept across frames: an unchanged interface is not gathered again
   engine::RealClock clock;
   int exitCode = 0;
@@ -316,10 +422,17 @@ int RunWindow(const Options& options) {
     auto frameStart = std::chrono::steady_clock::now();
     if (stats) stats->BeginFrame();
     layout = Measure(w.window);
-    PumpEvents(layout, rumble);
+    PumpEvents(layout, rumble, pause, state);
+    if (!pause.FrameDue()) {
+      WaitWhileAway(rumble, pause, state);
+      frameStart = std::chrono::steady_clock::now();
+    }
     layout = Measure(w.window);
     ReportScreen(layout, options);
-    scene.RunFrame(clock.NextFrame());
+    const bool leaving = pause.away();
+    scene.RunFrame(pause.FrameSeconds(clock.NextFrame()));
+    // A phone may end an app in the background without a word; what was set so far is kept.
+    if (leaving) engine::PlayerPrefs::Save();
     if (stats) stats->EndLogic();
 
     gfx::DrawList list = gfx::Collect(scene, layout.viewport.width, layout.viewport.height, engine::Time::time());
@@ -339,9 +452,13 @@ int RunWindow(const Options& options) {
     if (last) break;
 
     int target = engine::Time::targetFrameRate();
-    if (target > 0) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / target));
+    if (target > 0) {
+      const double period = std::max(0.0, 1.0 / target - refreshSeconds / 2);
+      std::this_thread::sleep_until(frameStart + std::chrono::microseconds(static_cast<long long>(period * 1e6)));
+    }
   }
   if (stats) stats->PrintSummary();
+  if (state.remembered != loaded) state.remembered.Save(settingsPath);
   return exitCode;
 }
 

@@ -20,8 +20,7 @@ gfx::Image Pattern(int w, int h) {
   return img;
 }
 
-TEST(Png, RoundTripsThroughSeveralStoredBlocks) {
-  // 300 x 250 x 4 bytes is several 64 KiB stored blocks.
+TEST(Png, RoundTripsAtAnySize) {
   for (auto [w, h] : {std::pair{1, 1}, std::pair{300, 250}, std::pair{1, 70000 / 5}}) {
     gfx::Image img = Pattern(w, h);
     std::vector<std::uint8_t> bytes = gfx::EncodePng(img);
@@ -33,6 +32,27 @@ TEST(Png, RoundTripsThroughSeveralStoredBlocks) {
     EXPECT_EQ(back->height, h);
     EXPECT_EQ(back->rgba, img.rgba);
   }
+}
+
+// A screenshot is mostly flat sky and field: deflate with row filters makes it a fraction of its
+// raw size, where stored blocks kept every byte.
+TEST(Png, APictureOfLargeFlatAreasIsCompressed) {
+  gfx::Image img{540, 960, std::vector<std::uint8_t>(540u * 960u * 4u)};
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * 540u + static_cast<std::size_t>(x)) * 4u];
+      const bool field = y > 600 && x > 60 && x < 480;
+      p[0] = field ? 230 : 90;
+      p[1] = field ? 240 : static_cast<std::uint8_t>(140 + y / 16);  // a sky that shades downward
+      p[2] = 250;
+      p[3] = 255;
+    }
+  }
+  std::vector<std::uint8_t> bytes = gfx::EncodePng(img);
+  EXPECT_LT(bytes.size(), img.rgba.size() / 20);
+  auto back = gfx::DecodePng(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->rgba, img.rgba);
 }
 
 TEST(Png, ACorruptOrCutFileIsRefused) {
