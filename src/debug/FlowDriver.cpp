@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Selectable.h"
+#include "gui/GUISpiner.h"
 #include "gui/ScreenNavigator.h"
 #include "match/GameStateController.h"
 
@@ -18,6 +20,11 @@ constexpr const char* kStartButton = "Start Button";
 constexpr const char* kAdCloseButton = "Ad Close Button";
 constexpr const char* kContinueButton = "Continue Button";
 constexpr const char* kRankUpCloseButton = "Rank Up Close Button";
+constexpr const char* kRateLaterButton = "Rate Later Button";
+constexpr const char* kRouletteButton = "Roulette Button";
+constexpr const char* kSpinButton = "Spin Button";
+constexpr const char* kSpinAgainButton = "Spin Again Button";
+constexpr const char* kRouletteEndButton = "Roulette End Button";
 }  // namespace
 
 bool FlowDriver::PressButton(engine::Selectable& button) {
@@ -57,6 +64,9 @@ void FlowDriver::Start() {
   GSC::Result.OnStart().Subscribe(*this, [this] {
     if (pressStart) StartCoroutine(PressContinue());
   });
+  GSC::GUISpiner.OnStart().Subscribe(*this, [this] {
+    if (pressStart) StartCoroutine(PlayRoulette());
+  });
 }
 
 void FlowDriver::Update() {
@@ -71,9 +81,12 @@ void FlowDriver::Update() {
 engine::Routine FlowDriver::PressStart() {
   co_await engine::Wait::Seconds(titleSeconds);
   // Pressed again should a press go astray (a screen opening over the title meanwhile). The
-  // rank-up view over the title is closed first.
+  // rank-up view over the title is closed first, and the rate dialog put off.
   while (GSC::NowStateIs(GSC::Title)) {
-    if (engine::Input::PendingCount() == 0 && !PressButtonNamed(kRankUpCloseButton)) PressButtonNamed(kStartButton);
+    if (engine::Input::PendingCount() == 0 && !PressButtonNamed(kRankUpCloseButton) &&
+        !PressButtonNamed(kRateLaterButton)) {
+      PressButtonNamed(kStartButton);
+    }
     co_await engine::Wait::Frames(3);
   }
 }
@@ -83,9 +96,33 @@ engine::Routine FlowDriver::PressContinue() {
   if (ResultDone) co_await engine::Wait::Until([this] { return !ResultDone || ResultDone(); });
   // The button pops in a moment after the result comes up; pressed again should a press go
   // astray (an ad card over the screen meanwhile).
+  const char* next = spinsPerVisit > 0 ? kRouletteButton : kContinueButton;
   while (GSC::NowStateIs(GSC::Result)) {
-    if (engine::Input::PendingCount() == 0) PressButtonNamed(kContinueButton);
+    if (engine::Input::PendingCount() == 0) PressButtonNamed(next);
     co_await engine::Wait::Frames(3);
+  }
+}
+
+engine::Routine FlowDriver::PlayRoulette() {
+  engine::Scene* scene = engine::Scene::Active();
+  engine::Ref<GUISpiner> spiner = scene ? scene->FindObjectOfType<GUISpiner>() : nullptr;
+  int paid = 0;
+  while (GSC::NowStateIs(GSC::GUISpiner)) {
+    co_await engine::Wait::Frames(3);
+    if (engine::Input::PendingCount() > 0 || engine::AdsSdk::FullScreenAdOnScreen()) continue;
+    if (spiner && spiner->IsSpinning()) continue;
+    const int before = spiner ? spiner->SpinCount() : 0;
+    if (paid < spinsPerVisit && (PressButtonNamed(kSpinButton) || PressButtonNamed(kSpinAgainButton))) {
+      // The press lands, a video plays to its end (closed by Update) or none is ready.
+      co_await engine::Wait::Frames(3);
+      co_await engine::Wait::Until(
+          [] { return !engine::AdsSdk::FullScreenAdOnScreen() && engine::Input::PendingCount() == 0; });
+      co_await engine::Wait::Frames(2);
+      // Unpaid: no video now, and none would come by waiting here.
+      paid = spiner && spiner->SpinCount() > before ? paid + 1 : spinsPerVisit;
+      continue;
+    }
+    if (paid >= spinsPerVisit) PressButtonNamed(kRouletteEndButton);
   }
 }
 

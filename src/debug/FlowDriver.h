@@ -15,14 +15,17 @@ namespace debug {
 // Plays the screens for the simulator and the window's autoplay the way a person would: it
 // presses their real buttons with pointer input at the button's place (a press and a release
 // there), so the event system, the buttons and the screens run as in play. It presses the
-// title's start button (closing the rank-up view first), closes ads once they can be closed,
-// and presses the result screen's continue button.
+// title's start button (closing the rank-up view and putting off the rate dialog first), closes
+// ads once they can be closed, and presses the result screen's continue button, or with
+// spinsPerVisit goes to the roulette, pays that many spins and leaves.
 class FlowDriver : public engine::Component {
  public:
   // Presses the title's start button too (autoplay); otherwise the player starts each match.
   bool pressStart = true;
   float titleSeconds = 0.5f;
   float resultSeconds = 1.0f;
+  // Spins paid at the roulette after every match; none: the result goes straight back.
+  int spinsPerVisit = 0;
   // Asked at each title whether another match should start; no answer means yes.
   std::function<bool()> WantsAnotherMatch;
   // The result screen's continue button waits for this as well, when given.
@@ -46,6 +49,7 @@ class FlowDriver : public engine::Component {
  private:
   engine::Routine PressContinue();
   engine::Routine PressStart();
+  engine::Routine PlayRoulette();
 };
 
 }  // namespace debug

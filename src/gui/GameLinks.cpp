@@ -7,4 +7,5 @@ void GameLinks::Init() {
 
 void GameLinks::ReadSettings(const nlohmann::ordered_json& json) {
   if (auto it = json.find("storePageAddress"); it != json.end() && it->is_string()) storePageAddress = *it;
+  if (auto it = json.find("feedbackMailAddress"); it != json.end() && it->is_string()) feedbackMailAddress = *it;
 }

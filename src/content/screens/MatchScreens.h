@@ -9,7 +9,7 @@ namespace content {
 
 // The screens of a match and after it, each on a canvas of its own:
 //   HUD (name labels, rival pointers, kills, "+N")   sort order 5
-//   result                                            11
+//   result, and the roulette after it                 11
 //   rank gauge (also on the title)                    12
 //   victory overlay                                   13
 //   confetti                                          14
@@ -23,6 +23,8 @@ void BuildRankGauge();
 void BuildVictoryOverlay();
 void BuildResultScreen(HoldBigBallActor* player);
 void BuildRankUpView();
+// The roulette, and the result screen's button to it (the result screen is built first).
+void BuildRouletteScreen(HoldBigBallActor* player);
 }  // namespace screens
 
 }  // namespace content

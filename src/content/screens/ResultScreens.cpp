@@ -257,7 +257,7 @@ void BuildResultScreen(HoldBigBallActor* player) {
   next.gameObject().AddComponent<ScreenNavigator::DefaultButton>();
   result.ContinueButton = &next;
 
-  // Shown by a later screen; hidden here.
+  // Hidden here; the roulette screen shows it.
   QelGUI::GUIBtnEffect& roulette =
       CaptionButton("Roulette Button", panel.transform(), {880, 1575, 160, 160}, "ROULETTE", pal::kWarm, pal::kWarmDeep, 34);
   result.RewardRouletteButton = &roulette;
@@ -314,6 +314,7 @@ void BuildMatchScreens(HoldBigBallActor* player, engine::Camera* camera) {
   screens::BuildVictoryOverlay();
   screens::BuildResultScreen(player);
   screens::BuildRankUpView();
+  screens::BuildRouletteScreen(player);
 }
 
 }  // namespace content

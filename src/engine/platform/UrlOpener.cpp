@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 struct State {
-  std::function<void(const std::string&)> handler;
+  std::function<bool(const std::string&)> handler;
   std::vector<std::string> opened;
   bool linked = false;
 };
@@ -25,14 +25,16 @@ State& S() {
 }
 }  // namespace
 
-void UrlOpener::Open(const std::string& address) {
+bool UrlOpener::Open(const std::string& address) {
   State& s = S();
   s.opened.push_back(address);
   Log::Info("opening " + address);
-  if (s.handler) s.handler(address);
+  if (!s.handler || s.handler(address)) return true;
+  Log::Warning("the platform could not open " + address + "; nothing was opened");
+  return false;
 }
 
-void UrlOpener::SetHandler(std::function<void(const std::string&)> handler) { S().handler = std::move(handler); }
+void UrlOpener::SetHandler(std::function<bool(const std::string&)> handler) { S().handler = std::move(handler); }
 
 const std::vector<std::string>& UrlOpener::Opened() { return S().opened; }
 

@@ -1,0 +1,352 @@
+#include "gui/GUISpiner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "combat/fighter/HoldBigBallActor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/AdsSdk.h"
+#include "engine/tween/UiTween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match/GameStateController.h"
+#include "progress/PhysiqueRank.h"
+#include "progress/SnowScoreMan.h"
+#include "services/AdController.h"
+
+using GSC = GameStateController;
+
+namespace {
+
+void TurnZ(engine::Transform& t, float degrees) { t.setLocalRotation(engine::Quaternion::Euler(0, 0, degrees)); }
+
+void Show(const engine::Ref<engine::Button>& button, bool shown) {
+  if (button) button->gameObject().SetActive(shown);
+}
+
+// Pops a hidden button in: from nothing to its size, then shown.
+void PopIn(const engine::Ref<engine::Button>& button, float seconds) {
+  if (!button) return;
+  engine::Transform& t = button->transform();
+  t.setLocalScale(0.0f);
+  engine::Tween::Scale(t, 1.0f, seconds);
+  button->gameObject().SetActive(true);
+}
+
+}  // namespace
+
+void GUISpiner::AccumulateProbabilities(std::vector<RewardData>& table) {
+  float sum = 0;
+  for (RewardData& row : table) {
+    row.accumulationProb = sum;
+    sum += row.probability;
+  }
+}
+
+int GUISpiner::DrawRow(const std::vector<RewardData>& table, float p) {
+  if (table.empty()) return -1;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (p <= table[i].accumulationProb + table[i].probability) return static_cast<int>(i);
+  }
+  // The table's probabilities sum below the draw: its gap after the last sector pays the first.
+  return 0;
+}
+
+float GUISpiner::TargetAngle(const RewardData& row, float f, int turns) {
+  const float a = row.accumulationProb * 360;
+  const float b = (row.accumulationProb + row.probability) * 360;
+  return a + (b - a) * f + 360.0f * static_cast<float>(turns);
+}
+
+float GUISpiner::Normalized(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a < 0) a += 360;
+  return a;
+}
+
+void GUISpiner::Start() {
+  Hide();
+  GSC::GUISpiner.OnStart().Subscribe(*this, [this] { Open(); });
+  GSC::GUISpiner.OnEnd().Subscribe(*this, [this] { Hide(); });
+  GSC::GUISpiner.OnUpdate().Subscribe(*this, [this] { AskForVideo(); });
+  GSC::GUISpiner.OnFixedUpdate().Subscribe(*this, [this] {
+    if (RewardViewLight) RewardViewLight->Rotate({0, 0, kLightTurnPerSecond * engine::Time::fixedDeltaTime()});
+  });
+  if (StartSpinButton) StartSpinButton->onClick.Subscribe(*this, [this] { OnClickSpinButton(); });
+  if (ReSpinButton) ReSpinButton->onClick.Subscribe(*this, [this] { OnClickSpinButton(); });
+  if (EndButton) EndButton->onClick.Subscribe(*this, [this] { OnClickEndButton(); });
+
+  AccumulateProbabilities(rewards);
+  if (!rouletteRotaterBase) {
+    engine::Log::Warning("GUISpiner has no wheel; the roulette draws rewards without showing them");
+    return;
+  }
+  for (const RewardData& row : rewards) {
+    if (!row.sectorTemplate) {
+      engine::Log::Warning("GUISpiner: a reward row has no sector template; its share of the wheel stays empty");
+      continue;
+    }
+    engine::GameObject& sector = row.sectorTemplate.Instantiate(rouletteRotaterBase.get());
+    sector.SetActive(true);
+    if (auto* part = sector.GetComponent<GUISpinnerPart>()) part->Set(row);
+  }
+  for (const RewardData& row : rewards) {
+    if (!dividerTemplate) break;
+    engine::GameObject& divider = dividerTemplate.Instantiate(rouletteRotaterBase.get());
+    divider.SetActive(true);
+    TurnZ(divider.transform(), -row.accumulationProb * 360);
+  }
+  SetWheelAngle(wheelAngle_);
+}
+
+void GUISpiner::Open() {
+  // A reveal left running by an earlier visit would show its buttons over this one's start.
+  StopReveal();
+  if (panel) panel->SetActive(true);
+  Show(EndButton, false);
+  Show(ReSpinButton, false);
+  Show(StartSpinButton, false);
+  if (RewardViewBase) RewardViewBase->gameObject().SetActive(false);
+  if (startReveal_) StopCoroutine(startReveal_);
+  startReveal_ = StartCoroutine(RevealStartButton());
+  videoAsked_ = false;
+}
+
+void GUISpiner::AskForVideo() {
+  // A shown video is used up, watched or not; the next one loads once it has left the screen
+  // (replacing it while on screen would end it), once per show, so that a network without fill
+  // is not asked again every frame.
+  AdController* ads = AdController::Instance();
+  if (videoAsked_ || !ads || ads->IsRewardVideoAvailable() || engine::AdsSdk::FullScreenAdOnScreen()) return;
+  videoAsked_ = true;
+  ads->RequestRewardAdCommon();
+}
+
+void GUISpiner::Hide() {
+  // A paid spin still turning is settled now: its reward belongs to this visit.
+  if (pending_) {
+    spin_.Kill();
+    SetWheelAngle(target_);
+    FinishSpin(false);
+  }
+  StopReveal();
+  if (startReveal_) StopCoroutine(startReveal_);
+  startReveal_ = {};
+  startMove_.Kill();
+  if (StartSpinButton && startRestKnown_) {
+    if (auto* rt = StartSpinButton->GetComponent<engine::RectTransform>()) rt->setAnchoredPosition(startRest_);
+  }
+  if (panel) panel->SetActive(false);
+}
+
+engine::Routine GUISpiner::RevealStartButton() {
+  co_await engine::Wait::Seconds(kStartButtonDelay);
+  if (!StartSpinButton) co_return;
+  auto* rt = StartSpinButton->GetComponent<engine::RectTransform>();
+  if (!rt) {
+    StartSpinButton->gameObject().SetActive(true);
+    co_return;
+  }
+  if (!startRestKnown_) {
+    startRest_ = rt->anchoredPosition();
+    startRestKnown_ = true;
+  }
+  startMove_.Kill();
+  rt->setAnchoredPosition({startRest_.x, startRest_.y - kStartButtonRise});
+  StartSpinButton->transform().setLocalScale(1.0f);
+  StartSpinButton->gameObject().SetActive(true);
+  startMove_ = engine::UiTween::AnchorPosY(*rt, startRest_.y, kStartButtonRiseSeconds).SetEase(engine::Ease::OutBack);
+}
+
+void GUISpiner::OnClickSpinButton() {
+  AdController* ads = AdController::Instance();
+  if (!ads) {
+    engine::Log::Warning("GUISpiner has no advertising controller; a spin cannot be paid");
+    return;
+  }
+  engine::Ref<GUISpiner> self = this;
+  videoAsked_ = false;
+  ads->ShowRewardWhenDoubleExp(
+      [self] {
+        if (GUISpiner* spiner = self.get()) spiner->StartSpinRoulette();
+      },
+      [self] {
+        engine::Log::Info("GUISpiner: no rewarded video to pay a spin; the wheel stays");
+        // Without a video the roulette would hold the player: the way out shows at once.
+        GUISpiner* spiner = self.get();
+        if (spiner && spiner->EndButton && !spiner->EndButton->gameObject().activeSelf() && !spiner->IsSpinning()) {
+          PopIn(spiner->EndButton, kButtonPopSeconds);
+        }
+      });
+}
+
+void GUISpiner::OnClickEndButton() { GSC::ShiftTo(GSC::Back); }
+
+void GUISpiner::StartSpinRoulette() {
+  StopReveal();
+  Show(ReSpinButton, false);
+  Show(EndButton, false);
+  if (RewardViewBase) RewardViewBase->gameObject().SetActive(false);
+  if (StartSpinButton && StartSpinButton->gameObject().activeSelf()) {
+    if (startReveal_) StopCoroutine(startReveal_);
+    startReveal_ = {};
+    startMove_.Kill();
+    if (auto* rt = StartSpinButton->GetComponent<engine::RectTransform>()) {
+      if (!startRestKnown_) {
+        startRest_ = rt->anchoredPosition();
+        startRestKnown_ = true;
+      }
+      engine::Ref<engine::Button> button = StartSpinButton;
+      startMove_ = engine::UiTween::AnchorPosY(*rt, rt->anchoredPosition().y - kStartButtonDrop, kStartButtonDropSeconds)
+                       .SetEase(engine::Ease::InBack)
+                       .OnComplete([button] {
+                         if (button) button->gameObject().SetActive(false);
+                       });
+    } else {
+      StartSpinButton->gameObject().SetActive(false);
+    }
+  }
+  SpinRoulette();
+}
+
+void GUISpiner::SpinRoulette() {
+  // A spin is paid before it starts; one still turning keeps its reward.
+  if (pending_) {
+    spin_.Kill();
+    SetWheelAngle(target_);
+    FinishSpin(false);
+  }
+  const int row = DrawRow(rewards, engine::Random::value());
+  if (row < 0) {
+    engine::Log::Warning("GUISpiner has an empty reward table; the spin pays nothing");
+    return;
+  }
+  ++spins_;
+  const int turns = engine::Random::Range(kMinTurns, kMaxTurns + 1);
+  const float f = std::clamp(0.8f * engine::Random::value() + 0.1f, 0.0f, 1.0f);
+  const float target = TargetAngle(rewards[static_cast<std::size_t>(row)], f, turns);
+  target_ = target;
+  pending_ = row;
+  SetWheelAngle(Normalized(wheelAngle_));
+
+  engine::Ref<GUISpiner> self = this;
+  auto get = [self] { return self ? self->wheelAngle_ : 0.0f; };
+  auto set = [self](float a) {
+    if (self) self->SetWheelAngle(a);
+  };
+  spin_ = engine::Tween::To(*this, get, set, kSpeedUpShare * target, kSpeedUpSeconds)
+              .SetEase(engine::Ease::InQuad)
+              .OnComplete([self, get, set, target] {
+                GUISpiner* spiner = self.get();
+                if (!spiner) return;
+                spiner->spin_ = engine::Tween::To(*spiner, get, set, target, kSlowDownSeconds)
+                                    .SetEase(engine::Ease::OutExpo)
+                                    .OnComplete([self] {
+                                      if (GUISpiner* s = self.get()) s->FinishSpin(true);
+                                    });
+              });
+}
+
+void GUISpiner::SetWheelAngle(float degrees) {
+  wheelAngle_ = degrees;
+  if (rouletteRotaterBase) TurnZ(*rouletteRotaterBase, degrees);
+}
+
+void GUISpiner::FinishSpin(bool reveal) {
+  if (!pending_) return;
+  const int row = *pending_;
+  // Cleared before the action runs, so that nothing it starts can pay this spin twice.
+  pending_.reset();
+  if (static_cast<std::size_t>(row) >= rewards.size()) return;
+  if (reveal) revealHandle = StartCoroutine(ShowResult(row));
+  rewards[static_cast<std::size_t>(row)].action.Invoke();
+}
+
+void GUISpiner::StopReveal() {
+  if (revealHandle) StopCoroutine(revealHandle);
+  revealHandle = {};
+}
+
+engine::Routine GUISpiner::ShowResult(int row) {
+  const RewardData& reward = rewards[static_cast<std::size_t>(row)];
+  if (RewardViewIcon) {
+    RewardViewIcon->sprite = reward.icon;
+    RewardViewIcon->gameObject().SetActive(false);
+  }
+  if (RewardViewName) RewardViewName->text = reward.subText.empty() ? reward.text : reward.subText + " " + reward.text;
+  if (RewardViewBase) {
+    RewardViewBase->setLocalScale(0.0f);
+    RewardViewBase->gameObject().SetActive(true);
+    engine::Tween::Scale(*RewardViewBase, 1.0f, kRewardPopSeconds).SetEase(engine::Ease::OutBack);
+  }
+  if (RewardViewIcon) {
+    engine::Transform& icon = RewardViewIcon->transform();
+    icon.setLocalScale(0.0f);
+    RewardViewIcon->gameObject().SetActive(true);
+    engine::Tween::Scale(icon, 1.0f, kRewardPopSeconds).SetEase(engine::Ease::OutBack).SetDelay(kRewardIconDelay);
+  }
+  co_await engine::Wait::Seconds(kReSpinDelay);
+  PopIn(ReSpinButton, kButtonPopSeconds);
+  co_await engine::Wait::Seconds(kEndDelay);
+  PopIn(EndButton, kButtonPopSeconds);
+  revealHandle = {};
+}
+
+void GUISpiner::RewardOfAddLife() {
+  if (!player) {
+    engine::Log::Warning("GUISpiner has no player fighter; the spare life is not given");
+    return;
+  }
+  player->LifeCount += 1;
+  engine::Log::Info("spin roulet add life : " + std::to_string(player->LifeCount));
+}
+
+void GUISpiner::RewardOfAddExp(float mul) {
+  SnowScoreMan* score = SnowScoreMan::Instance();
+  if (!score) {
+    engine::Log::Warning("GUISpiner has no score; the bonus experience is not given");
+    return;
+  }
+  score->AddExtExp(mul);
+  if (PhysiqueRank* gauge = PhysiqueRank::Instance()) gauge->OnUpdateView(score->Exp());
+  std::string line = "spin roulet add exp : ";
+  line += std::to_string(score->currentExp);
+  line += "x";
+  char factor[32];
+  std::snprintf(factor, sizeof factor, "%g", static_cast<double>(mul));
+  line += factor;
+  engine::Log::Info(line);
+}
+
+void GUISpinnerPart::Set(const GUISpiner::RewardData& reward) {
+  if (Base) {
+    Base->fillAmount = reward.probability;
+    Base->color = reward.baseColor;
+    TurnZ(Base->transform(), -reward.accumulationProb * 360);
+  }
+  if (icon) {
+    icon->sprite = reward.icon;
+    icon->color = reward.textColor;
+  }
+  if (message) {
+    message->text = reward.text;
+    message->color = reward.textColor;
+  }
+  if (subText) {
+    subText->text = reward.subText;
+    subText->color = reward.textColor;
+  }
+  // The middle of the sector, in the picture's turned frame.
+  const float middle = -reward.probability * 180;
+  if (message) TurnZ(message->transform(), middle);
+  if (subText) TurnZ(subText->transform(), middle);
+  if (icon) TurnZ(icon->transform(), middle);
+}
