@@ -182,7 +182,7 @@ void MatchRecorder::EndMatch() {
     for (std::size_t i = 0; i < places.size(); ++i) {
       if (i) text += ", ";
       text += std::to_string(i + 1) + ". " + places[i].name + (places[i].player ? " (you)" : "") + " " +
-              std::to_string(places[i].kills) + "k";
+              std::to_string(places[i].kills) + (places[i].kills == 1 ? " kill" : " kills");
     }
     for (const std::string& key : achieved_) text += "  achieved " + key;
     std::printf("match %d  stage %d  rivals %d  %s  %.2f s  exp %d  rank %d (%s)  first places %d  played %d  %s\n",
@@ -194,7 +194,7 @@ void MatchRecorder::EndMatch() {
   if (matchesStarted_ >= options_.matches) finished_ = true;
 }
 
-void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds) const {
+void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds, int failedSaves) const {
   const double ratio = wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0;
   SnowScoreMan* score = SnowScoreMan::Instance();
   if (options_.json) {
@@ -202,6 +202,7 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds) co
     line["summary"] = true;
     line["matches"] = matchesStarted_;
     line["timeouts"] = timeouts_;
+    line["failedSaves"] = failedSaves;
     line["exp"] = score->Exp();
     line["rank"] = score->Rank();
     line["firstPlaces"] = score->TopCount();
@@ -228,9 +229,9 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds) co
     for (const MatchFigures::Stage& s : figures_.Stages()) stages.push_back(figures(s));
     std::printf("%s\n", line.dump().c_str());
   } else {
-    std::printf("summary  matches %d  timeouts %d  exp %d  rank %d  first places %d  simulated %.2f s  wall %.3f s  "
-                "speed %.1fx\n",
-                matchesStarted_, timeouts_, score->Exp(), score->Rank(), score->TopCount(), simulatedSeconds, wallSeconds,
+    std::printf("summary  matches %d  timeouts %d  failed saves %d  exp %d  rank %d  first places %d  simulated %.2f s  "
+                "wall %.3f s  speed %.1fx\n",
+                matchesStarted_, timeouts_, failedSaves, score->Exp(), score->Rank(), score->TopCount(), simulatedSeconds, wallSeconds,
                 ratio);
     std::string keys;
     for (const std::string& key : AllAchieved()) keys += (keys.empty() ? "" : " ") + key;

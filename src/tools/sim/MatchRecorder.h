@@ -23,7 +23,8 @@ class MatchRecorder : public engine::Component {
   static MatchRecorder& Attach(debug::FlowDriver& driver, const SimOptions& options);
 
   bool Finished() const { return finished_; }
-  void PrintSummary(double simulatedSeconds, double wallSeconds) const;
+  // `failedSaves`: saves of the career that did not reach the disk during the run.
+  void PrintSummary(double simulatedSeconds, double wallSeconds, int failedSaves) const;
 
  protected:
   void Start() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/CommandLine.h"
 #include "engine/core/ParseNumber.h"
 
 namespace sim {
@@ -17,27 +18,31 @@ const char* SimUsage() {
          "  --break-field on|off field breaks into parts, or shrinks (default: as the game)\n"
          "  --max-seconds T      a match longer than T game seconds is a timeout (default 600)\n"
          "  --json               one JSON object per match instead of a readable line\n"
-         "  --help               show this help\n";
+         "  --help               show this help\n"
+         "  --version            show the version\n"
+         "Options take their value as the next argument or after '=' (--seed=5).\n"
+         "Exit status: 0 every match played and saved, 1 a save failed (each is named on stderr\n"
+         "and counted in the summary), 2 bad usage, 3 the data directory is in use by another\n"
+         "program (the game or another simulator).\n";
 }
 
 std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o) {
   bool sawMatches = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--json") {
-      o.json = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
+  engine::CommandLine line(args);
+  std::string error;
+  while (line.Next()) {
+    const std::string& arg = line.name();
+    if (arg == "--json" || arg == "--help" || arg == "-h" || arg == "--version") {
+      if (!line.Switch(error)) return error;
+      (arg == "--json" ? o.json : arg == "--version" ? o.version : o.help) = true;
       continue;
     }
     if (arg != "--matches" && arg != "--rivals" && arg != "--seed" && arg != "--data-dir" &&
         arg != "--break-field" && arg != "--max-seconds") {
       return "unknown option '" + arg + "'";
     }
-    if (i + 1 >= args.size()) return arg + " needs a value";
-    const std::string& value = args[++i];
+    std::string value;
+    if (!line.Value(value, error)) return error;
     if (arg == "--matches") {
       if (!ParseNumber(value, o.matches) || o.matches < 1) return "--matches needs a whole number of at least 1, not '" + value + "'";
       sawMatches = true;
@@ -56,7 +61,7 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o)
         return "--max-seconds needs a positive number of seconds, not '" + value + "'";
     }
   }
-  if (!sawMatches && !o.help) return "--matches is required";
+  if (!sawMatches && !o.help && !o.version) return "--matches is required";
   return {};
 }
 

@@ -16,6 +16,7 @@ struct SimOptions {
   double maxSeconds = 600;
   bool json = false;
   bool help = false;
+  bool version = false;
 };
 
 // Fills `options`; returns a one-line error, or an empty text when all was understood.

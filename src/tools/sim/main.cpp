@@ -15,8 +15,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Version.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SaveFailures.h"
 #include "tools/sim/MatchRecorder.h"
 #include "tools/sim/SimOptions.h"
 
@@ -32,9 +35,25 @@ int Run(const sim::SimOptions& options) {
   } else {
     engine::DataPath::SetDirectory(options.dataDir);
   }
+  // One writer per career: a second program on it would save over this one's games.
+  std::string lockError;
+  bool inUse = false;
+  auto lock = engine::DataDirLock::Acquire(engine::DataPath::Persistent(), &lockError, &inUse);
+  if (!lock && inUse) {
+    std::fprintf(stderr, "rimeholt-sim: %s\n", lockError.c_str());
+    return engine::DataDirLock::kInUseExitStatus;
+  }
+  if (!lock) std::fprintf(stderr, "rimeholt-sim: %s\n", lockError.c_str());
   // Only failures reach the terminal; the game's information lines would drown the results.
   engine::Log::AddSink([](const engine::LogEntry& e) {
     if (e.level == engine::LogLevel::Error) std::fprintf(stderr, "[error] %s\n", e.text.c_str());
+  });
+  // The game carries on past a failed save; a run that lost some must not look like one that
+  // kept them all.
+  int failedSaves = 0;
+  engine::SaveFailures::Listen([&failedSaves](const engine::SaveFailures::Failure& f) {
+    ++failedSaves;
+    std::fprintf(stderr, "rimeholt-sim: save failed: %s: %s\n", f.what.c_str(), f.error.c_str());
   });
 
   QelBase::InitBeforeRun::InitializeBeforeSceneLoad();
@@ -53,13 +72,13 @@ int Run(const sim::SimOptions& options) {
   while (!recorder.Finished()) scene.RunFrame(clock.NextFrame());
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-  recorder.PrintSummary(engine::Time::time(), wall);
   engine::PlayerPrefs::Save();
+  recorder.PrintSummary(engine::Time::time(), wall, failedSaves);
   if (!scratch.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
   }
-  return 0;
+  return failedSaves > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -73,6 +92,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(sim::SimUsage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("rimeholt-sim %s\n", engine::kVersion);
     return 0;
   }
   return Run(options);
