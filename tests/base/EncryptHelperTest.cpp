@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/datastore/Base64.h"
@@ -82,12 +83,34 @@ TEST(EncryptHelper, RejectsSaltShorterThanEightBytes) {
   EXPECT_NO_THROW(EncryptHelper("password", "12345678"));
 }
 
-TEST(EncryptHelper, DerivesTheKeyOnceNotPerMessage) {
+TEST(EncryptHelper, DerivesTheKeyOncePerPasswordAndSaltNotPerHelperOrMessage) {
+  // A salt no other test uses, so that the first helper over it must derive.
+  const std::string salt = "salt of the derivation count test";
   long before = EncryptHelper::DerivationCount();
-  EncryptHelper helper(PrefsPass, PrefsSalt);
+  EncryptHelper helper(PrefsPass, salt);
   EXPECT_EQ(EncryptHelper::DerivationCount(), before + 1);
   for (int i = 0; i < 50; ++i) helper.DecryptString(helper.EncryptString("value " + std::to_string(i)));
+  EncryptHelper again(PrefsPass, salt);
+  EXPECT_EQ(EncryptHelper::DerivationCount(), before + 1) << "a second helper over the same pair reuses the key";
+  EXPECT_EQ(again.EncryptString("same key"), helper.EncryptString("same key"));
+  EncryptHelper otherPass("another password", salt);
+  EncryptHelper otherSalt(PrefsPass, salt + "!");
+  EXPECT_EQ(EncryptHelper::DerivationCount(), before + 3) << "a different password or salt derives its own";
+  EXPECT_NE(otherPass.EncryptString("same key"), helper.EncryptString("same key"));
+  EXPECT_NE(otherSalt.EncryptString("same key"), helper.EncryptString("same key"));
+}
+
+TEST(EncryptHelper, ThreadsAskingForTheSamePairAtOnceDeriveItOnce) {
+  const std::string salt = "salt of the concurrent derivation test";
+  long before = EncryptHelper::DerivationCount();
+  std::vector<std::string> ciphers(8);
+  std::vector<std::thread> threads;
+  for (auto& cipher : ciphers) {
+    threads.emplace_back([&cipher, &salt] { cipher = EncryptHelper(StorePass, salt).EncryptString("shared"); });
+  }
+  for (auto& thread : threads) thread.join();
   EXPECT_EQ(EncryptHelper::DerivationCount(), before + 1);
+  for (const auto& cipher : ciphers) EXPECT_EQ(cipher, ciphers.front());
 }
 
 TEST(EncryptHelper, DamagedCipherTextFailsCleanly) {

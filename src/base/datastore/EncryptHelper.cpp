@@ -3,7 +3,10 @@
 #include <openssl/evp.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <tuple>
 
 namespace QelBase::DataStore {
 namespace {
@@ -13,7 +16,18 @@ std::atomic<long> derivations{0};
 constexpr std::size_t KeyBytes = EncryptHelper::KeySizeBits / 8;
 constexpr std::size_t BlockBytes = EncryptHelper::BlockSizeBits / 8;
 
+// The derivation is deliberately slow, and every object store and the preferences build a cipher
+// over the same few passwords and salts: each is derived once per run and kept. The lock is held
+// through a derivation so that two threads asking for the same pair at once derive it once; the
+// cache is never destroyed, so a store that saves from a static destructor at exit still finds it.
+// Callers get a copy: nothing outside this function refers into the map.
 std::vector<std::uint8_t> Derive(const std::string& pass, const std::string& salt, std::size_t bytes) {
+  using Key = std::tuple<std::string, std::string, std::size_t>;
+  static std::mutex& mutex = *new std::mutex;
+  static auto& derived = *new std::map<Key, std::vector<std::uint8_t>>;
+  std::lock_guard lock(mutex);
+  Key key{pass, salt, bytes};
+  if (auto it = derived.find(key); it != derived.end()) return it->second;
   std::vector<std::uint8_t> out(bytes);
   ++derivations;
   if (PKCS5_PBKDF2_HMAC(pass.data(), static_cast<int>(pass.size()), reinterpret_cast<const unsigned char*>(salt.data()),
@@ -21,6 +35,7 @@ std::vector<std::uint8_t> Derive(const std::string& pass, const std::string& sal
                         static_cast<int>(out.size()), out.data()) != 1) {
     throw std::runtime_error("key derivation failed");
   }
+  derived.emplace(std::move(key), out);
   return out;
 }
 

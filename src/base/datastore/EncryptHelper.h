@@ -15,8 +15,9 @@ namespace QelBase::DataStore {
 // The text cipher of the object store and the enciphered preferences: AES-256-CBC with PKCS#7
 // padding, the key and the initialisation vector both taken from one PBKDF2-HMAC-SHA1 output
 // (1000 iterations) over the password and the salt, and Base64 around the ciphertext.
-// The derivation runs once, in the constructor; every message then costs one AES pass. Because
-// key and vector are fixed, the same text always gives the same cipher text.
+// The derivation runs in the constructor, once per password and salt in a run (later helpers over
+// the same pair reuse its output); every message then costs one AES pass. Because key and vector
+// are fixed, the same text always gives the same cipher text.
 class EncryptHelper {
  public:
   static constexpr int Iterations = 1000;
@@ -46,8 +47,8 @@ class EncryptHelper {
   const std::string& Pass() const { return pass; }
   const std::string& Salt() const { return salt; }
 
-  // How many key derivations ran in this process: the proof that they happen per cipher
-  // object, not per message.
+  // How many key derivations ran in this process: the proof that they happen once per password
+  // and salt, not per cipher object or per message.
   static long DerivationCount();
 
  private:
