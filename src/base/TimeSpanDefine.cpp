@@ -236,8 +236,20 @@ void to_json(nlohmann::ordered_json& json, const TimeSpanDefine& span) {
 }
 
 void from_json(const nlohmann::ordered_json& json, TimeSpanDefine& span) {
-  span.unit = static_cast<TimeUnit>(json.value("unit", static_cast<int>(TimeUnit::Seconds)));
-  span.value = json.value("value", 0.0f);
+  using Json = nlohmann::ordered_json;
+  // Read as doubles first: converting a number out of an int's or a float's range is undefined.
+  const double unit = json.value("unit", Json(static_cast<int>(TimeUnit::Seconds))).get<double>();
+  if (!(unit == std::trunc(unit) && unit >= std::numeric_limits<int>::min() &&
+        unit <= std::numeric_limits<int>::max())) {
+    throw Json::out_of_range::create(406, "time unit " + Json(unit).dump() + " is not an integer in range", &json);
+  }
+  const double value = json.value("value", Json(0.0)).get<double>();
+  // From this magnitude on a double rounds to infinity as a float.
+  if (!(std::fabs(value) < 0x1.ffffffp127)) {
+    throw Json::out_of_range::create(406, "time value " + Json(value).dump() + " is beyond a float", &json);
+  }
+  span.unit = static_cast<TimeUnit>(static_cast<int>(unit));
+  span.value = static_cast<float>(value);
 }
 
 }  // namespace QelBase

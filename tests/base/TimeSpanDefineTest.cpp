@@ -194,4 +194,30 @@ TEST_F(TimeSpanDefineTest, StoresBothFields) {
   EXPECT_EQ(back.Value(), 1.5f);
 }
 
+// A settings text edited by hand may hold numbers no unit or float can take; they are refused
+// rather than converted out of range.
+TEST_F(TimeSpanDefineTest, RefusesStoredNumbersOutOfRange) {
+  using Json = nlohmann::ordered_json;
+  for (const char* text : {R"({"unit":3e9})", R"({"unit":-3e9})", R"({"unit":18446744073709551615})",
+                           R"({"unit":2.5})", R"({"unit":"2"})", R"({"value":1e39})", R"({"value":-1e300})",
+                           R"([2,1])"}) {
+    EXPECT_THROW(Json::parse(text).get<TimeSpanDefine>(), Json::exception) << text;
+  }
+  struct Case {
+    const char* text;
+    TimeUnit unit;
+    float value;
+  };
+  const std::vector<Case> cases = {
+      {"{}", TimeUnit::Seconds, 0},
+      {R"({"unit":2.0,"value":3})", TimeUnit::Hours, 3},
+      {R"({"unit":-2147483648,"value":3.4e38})", static_cast<TimeUnit>(-2147483648LL), 3.4e38f},
+  };
+  for (const Case& c : cases) {
+    const auto span = Json::parse(c.text).get<TimeSpanDefine>();
+    EXPECT_EQ(span.Unit(), c.unit) << c.text;
+    EXPECT_EQ(span.Value(), c.value) << c.text;
+  }
+}
+
 }  // namespace

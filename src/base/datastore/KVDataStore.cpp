@@ -56,6 +56,13 @@ void KVDataStore::SetText(const std::string& itemKey, std::string text) {
   if (autoSave) Save();
 }
 
+std::vector<std::string> KVDataStore::Keys() const {
+  std::vector<std::string> result;
+  result.reserve(keyValues.size());
+  for (const auto& entry : keyValues) result.push_back(entry.first);
+  return result;
+}
+
 void KVDataStore::SetMultiKeysScope(const std::function<void()>& action) {
   if (autoSave) {
     // Auto-saving comes back even when the action throws; the changes made so far then stay

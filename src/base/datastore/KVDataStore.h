@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -106,8 +105,8 @@ class KVDataStore {
   // Runs `action` with auto-saving suspended, then saves once.
   void SetMultiKeysScope(const std::function<void()>& action);
 
-  // The current keys; the store must not change while they are walked.
-  auto Keys() const { return std::views::keys(keyValues); }
+  // The current keys, in order.
+  std::vector<std::string> Keys() const;
   bool HasKey(std::string_view itemKey) const { return keyValues.contains(itemKey); }
   bool Remove(const std::string& itemKey);
 
