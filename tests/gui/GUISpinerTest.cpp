@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "combat/fighter/HoldBigBallActor.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/AdsSdk.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "gui/FlowClickFixture.h"
+#include "gui/GUISpiner.h"
+#include "match/HoltPlayManager.h"
+#include "progress/SnowScoreMan.h"
+
+namespace {
+
+using engine::AdsSdk;
+using Row = GUISpiner::RewardData;
+
+std::vector<Row> Table(const std::vector<float>& probabilities) {
+  std::vector<Row> table(probabilities.size());
+  for (std::size_t i = 0; i < table.size(); ++i) table[i].probability = probabilities[i];
+  GUISpiner::AccumulateProbabilities(table);
+  return table;
+}
+
+TEST(GUISpinerDraw, TheFirstRowWhoseRunningSumReachesTheDrawElseTheFirst) {
+  struct Case {
+    std::vector<float> probabilities;
+    float p;
+    int row;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.25f, 0.15f, 0.1f}, 0.0f, 0},
+      {{0.5f, 0.25f, 0.15f, 0.1f}, 0.5f, 0},  // on a boundary: the row that ends there
+      {{0.5f, 0.25f, 0.15f, 0.1f}, 0.5001f, 1},
+      {{0.5f, 0.25f, 0.15f, 0.1f}, 0.75f, 1},
+      {{0.5f, 0.25f, 0.15f, 0.1f}, 0.8f, 2},
+      {{0.5f, 0.25f, 0.15f, 0.1f}, 0.95f, 3},
+      {{0.5f, 0.25f, 0.15f, 0.1f}, 1.0f, 3},  // the last row takes the top of the range
+      {{0.5f, 0.3f}, 0.79f, 1},
+      {{0.5f, 0.3f}, 0.9f, 0},  // above a sum below 1: the first row
+      {{0.6f, 0.6f}, 0.6f, 0},
+      {{0.6f, 0.6f}, 1.0f, 1},  // a sum above 1: the last rows still draw
+      {{0.0f, 1.0f}, 0.0f, 0},  // a row of no share ends where it starts
+      {{}, 0.5f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "p " << c.p << " over " << c.probabilities.size() << " rows");
+    EXPECT_EQ(GUISpiner::DrawRow(Table(c.probabilities), c.p), c.row);
+  }
+  const std::vector<Row> four = Table({0.5f, 0.25f, 0.15f, 0.1f});
+  const float sums[] = {0, 0.5f, 0.75f, 0.9f};
+  for (std::size_t i = 0; i < four.size(); ++i) EXPECT_FLOAT_EQ(four[i].accumulationProb, sums[i]);
+}
+
+TEST(GUISpinerDraw, TheTargetLiesInsideTheSectorAwayFromItsOuterTenthsAfterWholeTurns) {
+  const std::vector<Row> table = Table({0.5f, 0.25f, 0.15f, 0.1f});
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const float a = table[i].accumulationProb * 360, b = a + table[i].probability * 360;
+    for (float v : {0.0f, 0.5f, 1.0f}) {
+      const float f = 0.8f * v + 0.1f;
+      const float t = GUISpiner::TargetAngle(table[i], f, GUISpiner::kMinTurns);
+      EXPECT_GE(t, 360.0f * GUISpiner::kMinTurns);
+      const float in = t - 360.0f * GUISpiner::kMinTurns;
+      EXPECT_GE(in, a + 0.1f * (b - a) - 1e-3f) << "row " << i;
+      EXPECT_LE(in, b - 0.1f * (b - a) + 1e-3f) << "row " << i;
+    }
+  }
+  EXPECT_FLOAT_EQ(GUISpiner::Normalized(-30), 330);
+  EXPECT_FLOAT_EQ(GUISpiner::Normalized(360 * 13 + 12.5f), 12.5f);
+}
+
+// The roulette of the game scene, reached from a won match's result by its button.
+class RouletteTest : public testing_support::FlowClickFixture {
+ protected:
+  GUISpiner& Spiner() { return *scene().FindObjectOfType<GUISpiner>(); }
+
+  void ToRoulette(engine::AdsBehaviour ads = engine::AdsBehaviour::Fill) {
+    AdsSdk::SetBehaviour(ads);
+    StartGame("en", 3);
+    Seconds(1);  // the title's video has loaded
+    Click("Start Button");
+    ASSERT_TRUE(RunUntil(GSC::Game, 30));
+    HoltPlayManager& match = *HoltPlayManager::Instance();
+    std::vector<HoldBigBallActor*> rivals;
+    for (const auto& r : match.ActiveEnemies) rivals.push_back(r.get());
+    for (HoldBigBallActor* r : rivals) match.LosePlayer(*r);
+    ASSERT_TRUE(RunUntil(GSC::Result, 5));
+    // The result's interstitial, if any, comes first; the roulette button pops in.
+    for (int i = 0; i < 200 && !Pressable("Roulette Button"); ++i) {
+      debug::FlowDriver::PressButtonNamed("Ad Close Button");
+      Frames(3);
+    }
+    Click("Roulette Button");
+    ASSERT_TRUE(GSC::NowStateIs(GSC::GUISpiner));
+    for (auto& row : Spiner().rewards) {
+      row.action.Subscribe(Spiner(), [this] { ++paidRewards; });
+    }
+    Seconds(GUISpiner::kStartButtonDelay + GUISpiner::kStartButtonRiseSeconds + 0.1);
+  }
+
+  // Presses a spin button and watches the video to its end.
+  void PaySpin(std::string_view button) {
+    const int shown = AdsSdk::ShowCount(engine::AdFormat::Rewarded);
+    Click(button);
+    ASSERT_EQ(AdsSdk::ShowCount(engine::AdFormat::Rewarded), shown + 1) << "no video paid the spin";
+    Seconds(AdsSdk::RewardedSeconds + 0.1);
+    Click("Ad Close Button");
+  }
+
+  // The row under the pointer, from where the wheel stands.
+  int RowUnderPointer() {
+    const float at = GUISpiner::Normalized(Spiner().WheelAngle()) / 360;
+    for (std::size_t i = 0; i < Spiner().rewards.size(); ++i) {
+      const Row& r = Spiner().rewards[i];
+      if (at >= r.accumulationProb && at < r.accumulationProb + r.probability) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  int paidRewards = 0;
+};
+
+TEST_F(RouletteTest, SectorsAndDividersStartWhereTheRunningSumSays) {
+  ToRoulette();
+  std::vector<float> sectorTurns, dividerTurns;
+  for (engine::Transform* child : Spiner().rouletteRotaterBase->children()) {
+    if (auto* part = child->GetComponent<GUISpinnerPart>()) {
+      sectorTurns.push_back(part->Base->GetComponent<engine::RectTransform>()->localRotationZ());
+      EXPECT_EQ(part->Base->fillMethod, engine::Image::FillMethod::Radial360);
+      EXPECT_TRUE(part->Base->fillClockwise);
+    } else {
+      dividerTurns.push_back(child->GetComponent<engine::RectTransform>()->localRotationZ());
+    }
+  }
+  const auto& rows = Spiner().rewards;
+  ASSERT_EQ(sectorTurns.size(), rows.size());
+  ASSERT_EQ(dividerTurns.size(), rows.size());
+  float sum = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(GUISpiner::Normalized(sectorTurns[i]), GUISpiner::Normalized(-rows[i].accumulationProb * 360), 0.01f);
+    EXPECT_NEAR(GUISpiner::Normalized(dividerTurns[i]), GUISpiner::Normalized(-rows[i].accumulationProb * 360), 0.01f);
+    sum += rows[i].probability;
+  }
+  EXPECT_NEAR(sum, 1.0f, 1e-5f) << "the game's own table fills the wheel";
+}
+
+TEST_F(RouletteTest, EachPaidSpinLandsInsideItsSectorAndPaysOnceThenReSpinIsPaidAgain) {
+  ToRoulette();
+  GUISpiner& spiner = Spiner();
+  HoldBigBallActor& player = *HoltPlayManager::Instance()->Player();
+  // Unpaid: a video closed early spins nothing.
+  Click("Spin Button");
+  Seconds(1);
+  Click("Ad Close Button");
+  EXPECT_FALSE(spiner.IsSpinning());
+  EXPECT_EQ(paidRewards, 0);
+  Seconds(1);  // the roulette asks for the next video, which loads
+
+  for (int spin = 0; spin < 3; ++spin) {
+    SCOPED_TRACE(spin);
+    const float before = spiner.WheelAngle();
+    const int lives = player.LifeCount;
+    const int exp = SnowScoreMan::Instance()->Exp();
+    PaySpin(spin == 0 ? "Spin Button" : "Spin Again Button");
+    ASSERT_TRUE(spiner.PendingReward().has_value());
+    const int drawn = *spiner.PendingReward();
+    // It goes on from where it stood, brought into one turn, without a jump.
+    EXPECT_GE(spiner.WheelAngle(), GUISpiner::Normalized(before));
+    Seconds(GUISpiner::kSpeedUpSeconds + GUISpiner::kSlowDownSeconds);
+    EXPECT_FALSE(spiner.IsSpinning());
+    EXPECT_EQ(paidRewards, spin + 1);
+    EXPECT_GT(spiner.WheelAngle(), 360.0f * GUISpiner::kMinTurns);
+    EXPECT_EQ(RowUnderPointer(), drawn);
+    const Row& row = spiner.rewards[static_cast<std::size_t>(drawn)];
+    const float in = GUISpiner::Normalized(spiner.WheelAngle()) - row.accumulationProb * 360;
+    EXPECT_GE(in, 0.1f * row.probability * 360 - 0.01f);
+    EXPECT_LE(in, 0.9f * row.probability * 360 + 0.01f);
+    // The reward itself: a life, or more experience.
+    EXPECT_TRUE(player.LifeCount == lives + 1 || SnowScoreMan::Instance()->Exp() > exp);
+    // Shown, then the way on and out.
+    EXPECT_TRUE(spiner.RewardViewBase->gameObject().activeSelf());
+    EXPECT_FALSE(Pressable("Spin Again Button"));
+    Seconds(GUISpiner::kReSpinDelay + GUISpiner::kButtonPopSeconds);
+    EXPECT_TRUE(Pressable("Spin Again Button"));
+    Seconds(GUISpiner::kEndDelay + GUISpiner::kButtonPopSeconds);
+    EXPECT_TRUE(Pressable("Roulette End Button"));
+  }
+  EXPECT_EQ(spiner.SpinCount(), 3);
+}
+
+TEST_F(RouletteTest, LeavingWhileTheWheelTurnsOrTheRewardShowsPaysTheSpinOnce) {
+  ToRoulette();
+  GUISpiner& spiner = Spiner();
+  PaySpin("Spin Button");
+  Seconds(2);
+  ASSERT_TRUE(spiner.IsSpinning());
+  GSC::ShiftTo(GSC::Back);  // as any way out would, mid-spin
+  Frames(1);
+  EXPECT_EQ(paidRewards, 1);
+  EXPECT_FALSE(spiner.IsSpinning());
+  EXPECT_FALSE(spiner.panel->activeSelf());
+  Seconds(10);
+  EXPECT_EQ(paidRewards, 1) << "the settled spin paid again";
+
+  // Back again after the next match: the start button rises to the same place; leaving during
+  // the reveal pays nothing more, and the reveal's buttons stay hidden on the next visit.
+  const engine::Vector2 rest = spiner.StartSpinButton->GetComponent<engine::RectTransform>()->anchoredPosition();
+  ASSERT_TRUE(RunUntil(GSC::Title, 1));
+  Seconds(3);
+  if (Pressable("Rank Up Close Button")) Click("Rank Up Close Button");
+  Seconds(1);
+  Click("Start Button");
+  ASSERT_TRUE(RunUntil(GSC::Game, 30));
+  HoltPlayManager& match = *HoltPlayManager::Instance();
+  std::vector<HoldBigBallActor*> rivals;
+  for (const auto& r : match.ActiveEnemies) rivals.push_back(r.get());
+  for (HoldBigBallActor* r : rivals) match.LosePlayer(*r);
+  ASSERT_TRUE(RunUntil(GSC::Result, 5));
+  for (int i = 0; i < 200 && !Pressable("Roulette Button"); ++i) {
+    debug::FlowDriver::PressButtonNamed("Ad Close Button");
+    Frames(3);
+  }
+  Click("Roulette Button");
+  Seconds(GUISpiner::kStartButtonDelay + GUISpiner::kStartButtonRiseSeconds + 0.1);
+  EXPECT_EQ(spiner.StartSpinButton->GetComponent<engine::RectTransform>()->anchoredPosition(), rest);
+  PaySpin("Spin Button");
+  Seconds(GUISpiner::kSpeedUpSeconds + GUISpiner::kSlowDownSeconds + 0.5);
+  EXPECT_EQ(paidRewards, 2);
+  ASSERT_TRUE(spiner.revealHandle);
+  GSC::ShiftTo(GSC::Back);
+  Seconds(5);
+  EXPECT_EQ(paidRewards, 2);
+  EXPECT_FALSE(spiner.ReSpinButton->gameObject().activeSelf());
+  EXPECT_FALSE(spiner.EndButton->gameObject().activeSelf());
+}
+
+TEST_F(RouletteTest, WithNoVideoTheWheelStaysAndTheWayOutShows) {
+  ToRoulette(engine::AdsBehaviour::NoFill);
+  EXPECT_FALSE(Pressable("Roulette End Button"));
+  Click("Spin Button");
+  EXPECT_FALSE(AdsSdk::FullScreenAdOnScreen().has_value());
+  EXPECT_FALSE(Spiner().IsSpinning());
+  EXPECT_EQ(Spiner().SpinCount(), 0);
+  EXPECT_TRUE(Pressable("Spin Button")) << "the pressed button stays";
+  Seconds(GUISpiner::kButtonPopSeconds);
+  Click("Roulette End Button");
+  EXPECT_TRUE(RunUntil(GSC::Title, 1));
+  EXPECT_EQ(paidRewards, 0);
+}
+
+}  // namespace
