@@ -1,6 +1,7 @@
 #include "tools/sim/MatchRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "debug/FlowDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "gui/GUISpiner.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 #include "progress/SnowScoreMan.h"
@@ -27,6 +29,7 @@ MatchRecorder& MatchRecorder::Attach(debug::FlowDriver& driver, const SimOptions
   MatchRecorder* self = &recorder;
   driver.WantsAnotherMatch = [self] { return self->matchesStarted_ < self->options_.matches; };
   driver.ResultDone = [self] { return self->Decided(); };
+  driver.spinsPerVisit = options.spins;
   return recorder;
 }
 
@@ -40,6 +43,13 @@ void MatchRecorder::Start() {
   if (GameAchieveMan* achievements = GameAchieveMan::Instance()) {
     for (const auto& unit : achievements->achievements) {
       unit->OnAchieved.Subscribe(*this, [this](GameAchieveMan::Unit& u) { achieved_.push_back(u.Key); });
+    }
+  }
+  if (GUISpiner* spiner = gameObject().scene().FindObjectOfType<GUISpiner>()) {
+    for (std::size_t i = 0; i < spiner->rewards.size(); ++i) {
+      GUISpiner::RewardData& row = spiner->rewards[i];
+      rewards_.push_back({row.subText.empty() ? row.text : row.text + " " + row.subText, row.probability, 0});
+      row.action.Subscribe(*this, [this, i] { ++rewards_[i].drawn; });
     }
   }
 }
@@ -227,6 +237,16 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds, in
     line["all"] = figures(figures_.Whole());
     auto& stages = line["stages"] = nlohmann::ordered_json::array();
     for (const MatchFigures::Stage& s : figures_.Stages()) stages.push_back(figures(s));
+    if (options_.spins > 0) {
+      auto& roulette = line["roulette"] = {{"spins", SpinsPaid()}};
+      auto& rows = roulette["rows"] = nlohmann::ordered_json::array();
+      for (const Reward& r : rewards_) {
+        rows.push_back({{"reward", r.name},
+                        {"probability", std::round(static_cast<double>(r.probability) * 10000) / 10000},
+                        {"drawn", r.drawn},
+                        {"share", std::round(Share(r) * 10000) / 10000}});
+      }
+    }
     std::printf("%s\n", line.dump().c_str());
   } else {
     std::printf("summary  matches %d  timeouts %d  failed saves %d  exp %d  rank %d  first places %d  simulated %.2f s  "
@@ -249,7 +269,29 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds, in
       print(label.c_str(), s);
     }
     print("all", figures_.Whole());
+    if (options_.spins > 0) {
+      // Each row's share of the spins against its probability, and how many standard errors
+      // of a binomial draw apart the two are.
+      std::printf("roulette  spins paid %d of %d asked\n", SpinsPaid(), options_.spins * matchesStarted_);
+      for (const Reward& r : rewards_) {
+        const double n = SpinsPaid(), p = r.probability;
+        const double sd = n > 0 ? std::sqrt(n * p * (1 - p)) : 0;
+        std::printf("  %-16s table %5.1f%%  drawn %6d  %5.1f%%  %+.1f sd\n", r.name.c_str(), 100 * p, r.drawn,
+                    100 * Share(r), sd > 0 ? (r.drawn - n * p) / sd : 0.0);
+      }
+    }
   }
+}
+
+int MatchRecorder::SpinsPaid() const {
+  int n = 0;
+  for (const Reward& r : rewards_) n += r.drawn;
+  return n;
+}
+
+double MatchRecorder::Share(const Reward& r) const {
+  const int n = SpinsPaid();
+  return n > 0 ? static_cast<double>(r.drawn) / n : 0.0;
 }
 
 }  // namespace sim

@@ -62,6 +62,15 @@ class MatchRecorder : public engine::Component {
   // Achieved since the last match line (the first line also carries those of the start-up).
   std::vector<std::string> achieved_;
   MatchFigures figures_;
+  // The roulette's rewards paid this run, one entry per row of its table.
+  struct Reward {
+    std::string name;
+    float probability = 0;
+    int drawn = 0;
+  };
+  std::vector<Reward> rewards_;
+  int SpinsPaid() const;
+  double Share(const Reward& r) const;
   bool watchingPlayer_ = false;  // the player's fighter lives for the whole run
 };
 

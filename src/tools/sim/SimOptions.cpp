@@ -17,6 +17,9 @@ const char* SimUsage() {
          "  --data-dir DIR       play on the career kept in DIR (default: a scratch directory)\n"
          "  --break-field on|off field breaks into parts, or shrinks (default: as the game)\n"
          "  --max-seconds T      a match longer than T game seconds is a timeout (default 600)\n"
+         "  --spins N            after every match go to the roulette and pay N spins, each with a\n"
+         "                       rewarded video (default 0: straight back to the title)\n"
+         "  --ads MODE           how the stand-in ad network answers: fill (default), nofill, fail, slow\n"
          "  --json               one JSON object per match instead of a readable line\n"
          "  --help               show this help\n"
          "  --version            show the version\n"
@@ -38,7 +41,7 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o)
       continue;
     }
     if (arg != "--matches" && arg != "--rivals" && arg != "--seed" && arg != "--data-dir" &&
-        arg != "--break-field" && arg != "--max-seconds") {
+        arg != "--break-field" && arg != "--max-seconds" && arg != "--spins" && arg != "--ads") {
       return "unknown option '" + arg + "'";
     }
     std::string value;
@@ -59,6 +62,10 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o)
     } else if (arg == "--max-seconds") {
       if (!ParseNumber(value, o.maxSeconds) || !std::isfinite(o.maxSeconds) || o.maxSeconds <= 0)
         return "--max-seconds needs a positive number of seconds, not '" + value + "'";
+    } else if (arg == "--spins") {
+      if (!ParseNumber(value, o.spins) || o.spins < 0) return "--spins needs a whole number of at least 0, not '" + value + "'";
+    } else if (arg == "--ads") {
+      if (!engine::AdsSdk::ParseBehaviour(value, o.ads)) return "--ads needs one of fill, nofill, fail, slow; not '" + value + "'";
     }
   }
   if (!sawMatches && !o.help && !o.version) return "--matches is required";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AdsSdk.h"
+
 namespace sim {
 
 struct SimOptions {
@@ -14,6 +16,8 @@ struct SimOptions {
   std::string dataDir;
   std::optional<bool> breakField;  // the scene's own choice unless given
   double maxSeconds = 600;
+  int spins = 0;  // roulette spins paid after every match
+  engine::AdsBehaviour ads = engine::AdsBehaviour::Fill;  // how the stand-in ad network answers
   bool json = false;
   bool help = false;
   bool version = false;

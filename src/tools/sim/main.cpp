@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Version.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -56,6 +57,7 @@ int Run(const sim::SimOptions& options) {
     std::fprintf(stderr, "rimeholt-sim: save failed: %s: %s\n", f.what.c_str(), f.error.c_str());
   });
 
+  engine::AdsSdk::SetBehaviour(options.ads);
   QelBase::InitBeforeRun::InitializeBeforeSceneLoad();
   engine::Scene scene;
   content::GameSceneOptions sceneOptions;
