@@ -3,6 +3,7 @@
 #include "base/InputHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ucenter/Physique.h"
@@ -80,6 +81,15 @@ void SnowSkinChanger::CreateSkinItems(const std::shared_ptr<SkinGroup>& group) {
     if (group->Skins[static_cast<std::size_t>(i)]->IsSelected) selected = i;
   }
   if (selected >= 0 && scroll && count > 1) {
+    // The list is laid out now, so that the position is measured on the new list.
+    if (skinsContent) {
+      for (auto* controller : skinsContent->gameObject().GetComponents<engine::LayoutController>()) {
+        if (!controller->controlsSelf()) controller->LayoutNow();
+      }
+      for (auto* controller : skinsContent->gameObject().GetComponents<engine::LayoutController>()) {
+        if (controller->controlsSelf()) controller->LayoutNow();
+      }
+    }
     const float x = static_cast<float>(selected) / static_cast<float>(count - 1);
     if (scroll->horizontal) scroll->setNormalizedPosition({x, 0});
     else scroll->setNormalizedPosition({0, -x});
