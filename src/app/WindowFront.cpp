@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/FrameStats.h"
+#include "app/SkinPictures.h"
 #include "content/InitBeforeRun.h"
 #include "content/GameScene.h"
 #include "content/UiPreviews.h"
@@ -392,6 +393,8 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "rimeholt: the renderer cannot start: %s\n", error.c_str());
     return 1;
   }
+  // The skins' pictures are drawn from their models here, once, as the screens first ask.
+  SkinPictures skinPictures(uiRenderer);
 
   QelBase::InitBeforeRun::InitializeBeforeSceneLoad();
   engine::Scene scene;

@@ -1,8 +1,10 @@
 #include "ucenter/SkinThumbnails.h"
 
+#include <chrono>
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Sprite.h"
@@ -77,14 +79,28 @@ std::shared_ptr<const engine::Sprite> SkinThumbnails::Get(const Skin& skin) {
 int SkinThumbnails::BuildAll() {
   SkinManager* skins = SkinManager::Instance();
   if (!skins) return 0;
-  int visited = 0;
+  int visited = 0, painted = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (const auto& group : skins->skinGroups) {
     if (!group) continue;
     for (const auto& skin : group->Skins) {
       if (!skin || State().pictures.count(skin->FullName)) continue;
-      Get(*skin);
+      painted += Get(*skin) ? 1 : 0;
       ++visited;
     }
+  }
+  if (painted > 0) {
+    // What the pictures cost at start, for whoever tunes their size.
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    std::string line = "Skin pictures: ";
+    line += std::to_string(painted);
+    line += " drawn in ";
+    line += std::to_string(micros / 1000);
+    line += '.';
+    line += std::to_string(micros / 100 % 10);
+    line += " ms";
+    engine::Log::Info(line);
   }
   return visited;
 }

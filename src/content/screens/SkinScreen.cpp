@@ -143,7 +143,7 @@ void BuildSkinScreen() {
 
   RectTransform& screen = Stretch("Skin Screen", canvas.transform());
   skin.screen = &screen.gameObject();
-  Picture(Stretch("Dim", screen.transform(), -4), "white", Color(0.07f, 0.14f, 0.30f, 0.78f)).raycastTarget = true;
+  Picture(Stretch("Dim", screen.transform(), -4), "white", Color(0.07f, 0.14f, 0.30f, 0.9f)).raycastTarget = true;
   RectTransform& wrap = Stretch("Skin Wrap", screen.transform());
   wrap.pivot = {0.5f, 0.5f};
   skin.wrap = &wrap.transform();
