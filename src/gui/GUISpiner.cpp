@@ -131,7 +131,14 @@ void GUISpiner::AskForVideo() {
 }
 
 void GUISpiner::Hide() {
-  // A paid spin still turning is settled now: its reward belongs to this visit.
+  // A spin paid but not begun, or still turning, is settled now: its reward belongs to this
+  // visit.
+  if (paidWait_) StopCoroutine(paidWait_);
+  paidWait_ = {};
+  if (spinPaid_) {
+    spinPaid_ = false;
+    SpinRoulette();
+  }
   if (pending_) {
     spin_.Kill();
     SetWheelAngle(target_);
@@ -176,7 +183,7 @@ void GUISpiner::OnClickSpinButton() {
   videoAsked_ = false;
   ads->ShowRewardWhenDoubleExp(
       [self] {
-        if (GUISpiner* spiner = self.get()) spiner->StartSpinRoulette();
+        if (GUISpiner* spiner = self.get()) spiner->OnSpinPaid();
       },
       [self] {
         engine::Log::Info("GUISpiner: no rewarded video to pay a spin; the wheel stays");
@@ -189,6 +196,23 @@ void GUISpiner::OnClickSpinButton() {
 }
 
 void GUISpiner::OnClickEndButton() { GSC::ShiftTo(GSC::Back); }
+
+void GUISpiner::OnSpinPaid() {
+  if (!engine::AdsSdk::FullScreenAdOnScreen()) {
+    StartSpinRoulette();
+    return;
+  }
+  spinPaid_ = true;
+  if (!paidWait_) paidWait_ = StartCoroutine(SpinWhenUncovered());
+}
+
+engine::Routine GUISpiner::SpinWhenUncovered() {
+  co_await engine::Wait::Until([] { return !engine::AdsSdk::FullScreenAdOnScreen(); });
+  paidWait_ = {};
+  if (!spinPaid_) co_return;
+  spinPaid_ = false;
+  StartSpinRoulette();
+}
 
 void GUISpiner::StartSpinRoulette() {
   StopReveal();

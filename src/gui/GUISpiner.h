@@ -37,6 +37,8 @@ struct Sprite;
 //
 // A row's action runs exactly once per paid spin, as the wheel stops: leaving the roulette, or
 // paying the next spin, while the wheel still turns settles the running spin's reward first.
+// A video reports its reward while it still covers the screen; the wheel starts once it has
+// gone, so that the player sees the whole spin.
 class GUISpiner : public engine::Component {
  public:
   // One row of the reward table.
@@ -112,7 +114,7 @@ class GUISpiner : public engine::Component {
   float WheelAngle() const { return wheelAngle_; }
   // The row of the spin under way, until its action has run.
   std::optional<int> PendingReward() const { return pending_; }
-  bool IsSpinning() const { return spin_.IsActive() || pending_.has_value(); }
+  bool IsSpinning() const { return spinPaid_ || spin_.IsActive() || pending_.has_value(); }
   // Paid spins started, this run.
   int SpinCount() const { return spins_; }
 
@@ -127,6 +129,8 @@ class GUISpiner : public engine::Component {
   void FinishSpin(bool reveal);
   void StopReveal();
   void AskForVideo();
+  void OnSpinPaid();
+  engine::Routine SpinWhenUncovered();
   engine::Routine RevealStartButton();
   engine::Routine ShowResult(int row);
 
@@ -134,6 +138,8 @@ class GUISpiner : public engine::Component {
   float target_ = 0;
   engine::Tween spin_;
   std::optional<int> pending_;
+  bool spinPaid_ = false;  // paid, waiting for the video to leave the screen
+  engine::RoutineHandle paidWait_;
   int spins_ = 0;
   bool videoAsked_ = false;
   engine::Vector2 startRest_{};

@@ -108,7 +108,10 @@ class RouletteTest : public testing_support::FlowClickFixture {
     const int shown = AdsSdk::ShowCount(engine::AdFormat::Rewarded);
     Click(button);
     ASSERT_EQ(AdsSdk::ShowCount(engine::AdFormat::Rewarded), shown + 1) << "no video paid the spin";
+    const float angle = Spiner().WheelAngle();
     Seconds(AdsSdk::RewardedSeconds + 0.1);
+    ASSERT_TRUE(AdsSdk::ShownAdRewardGranted());
+    EXPECT_EQ(Spiner().WheelAngle(), angle) << "the wheel turned behind the video";
     Click("Ad Close Button");
   }
 
@@ -237,6 +240,21 @@ TEST_F(RouletteTest, LeavingWhileTheWheelTurnsOrTheRewardShowsPaysTheSpinOnce) {
   EXPECT_EQ(paidRewards, 2);
   EXPECT_FALSE(spiner.ReSpinButton->gameObject().activeSelf());
   EXPECT_FALSE(spiner.EndButton->gameObject().activeSelf());
+}
+
+TEST_F(RouletteTest, ASpinPaidWhileTheVideoStillCoversTheScreenIsNotLostByLeaving) {
+  ToRoulette();
+  Click("Spin Button");
+  Seconds(AdsSdk::RewardedSeconds + 0.1);
+  ASSERT_TRUE(AdsSdk::ShownAdRewardGranted());
+  ASSERT_TRUE(Spiner().IsSpinning()) << "paid, waiting for the video to go";
+  GSC::ShiftTo(GSC::Back);
+  Frames(1);
+  EXPECT_EQ(paidRewards, 1);
+  Click("Ad Close Button");
+  Seconds(10);
+  EXPECT_EQ(paidRewards, 1);
+  EXPECT_EQ(Spiner().SpinCount(), 1);
 }
 
 TEST_F(RouletteTest, WithNoVideoTheWheelStaysAndTheWayOutShows) {
