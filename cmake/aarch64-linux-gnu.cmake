@@ -23,7 +23,10 @@ if(RIMEHOLT_AARCH64_ROOT)
   set(ENV{PKG_CONFIG_PATH} "${RIMEHOLT_AARCH64_ROOT}/usr/lib/pkgconfig")
 endif()
 
-# The emulator loads the dynamic linker and libc from the cross compiler's runtime; the other
-# shared libraries come from the multiarch directories.
+# The emulated programs take their whole runtime, the dynamic linker included, from the
+# multiarch arm64 packages (libc6:arm64 puts /lib/ld-linux-aarch64.so.1 beside the host's
+# loader), so no library prefix is given. The cross compiler's own copy under
+# /usr/aarch64-linux-gnu is for linking only: it is a different build of the C library, and its
+# loader with the multiarch libc.so.6 hangs the first time a program starts a thread.
 find_program(RIMEHOLT_QEMU_AARCH64 qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${RIMEHOLT_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${RIMEHOLT_QEMU_AARCH64})

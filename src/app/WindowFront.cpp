@@ -140,7 +140,7 @@ KeyCode MapControllerButton(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
       return KeyCode::Escape;
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::Return;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::GamepadStart;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UpArrow;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DownArrow;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::LeftArrow;

@@ -10,6 +10,7 @@
 #include "content/ScreenKitContent.h"
 #include "content/SkinContent.h"
 #include "content/screens/MatchScreens.h"
+#include "content/screens/PauseScreen.h"
 #include "content/screens/Screens.h"
 #include "content/TextContent.h"
 #include "content/TimeOfDayContent.h"
@@ -101,6 +102,8 @@ void Screens(SceneBuildContext&) {
 void MatchScreens(SceneBuildContext& ctx) {
   HoltPlayManager* match = HoltPlayManager::Instance();
   BuildMatchScreens(match ? match->Player() : nullptr, ctx.mainCamera);
+  // Over all of them: the pause menu and the question before quitting.
+  screens::BuildPauseScreen();
 }
 
 // In build order: a step may use what the steps above it made. A new part of the scene is one

@@ -30,6 +30,11 @@ void GUICountDown::Start() {
     if (GoText) Grow(*GoText, GoGrowSeconds);
     StartCoroutine(HideLater(serial_));
   });
+  // A match left during the countdown or the go sign takes the signs with it.
+  GSC::OnMatchLeft().Subscribe(*this, [this] {
+    ++serial_;
+    if (panel) panel->SetActive(false);
+  });
 }
 
 engine::Routine GUICountDown::ShiftToGameLater(int serial) {

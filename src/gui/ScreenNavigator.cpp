@@ -105,8 +105,18 @@ void ScreenNavigator::Update() {
     if (Selectable* back = CurrentBack()) Submit(*back);
     return;
   }
-  if (playing) return;
-  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::GamepadA)) {
+  const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::GamepadA) ||
+                      Input::GetKeyDown(KeyCode::GamepadStart);
+  Vector2 d{};
+  if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::W)) d = {0, 1};
+  if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::S)) d = {0, -1};
+  if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A)) d = {-1, 0};
+  if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D)) d = {1, 0};
+  if (!submit && d.x == 0 && d.y == 0) return;
+  // In a match the keys are the fighter's, unless a screen with a main button of its own is
+  // shown over it (the pause menu).
+  if (playing && !CurrentDefault()) return;
+  if (submit) {
     Selectable* selected = nullptr;
     if (system && system->currentSelectedGameObject())
       selected = system->currentSelectedGameObject()->GetComponent<Selectable>();
@@ -114,12 +124,7 @@ void ScreenNavigator::Update() {
     if (selected) Submit(*selected);
     return;
   }
-  Vector2 d{};
-  if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::W)) d = {0, 1};
-  if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetKeyDown(KeyCode::S)) d = {0, -1};
-  if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A)) d = {-1, 0};
-  if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D)) d = {1, 0};
-  if (d.x != 0 || d.y != 0) Move(d);
+  Move(d);
 }
 
 void ScreenNavigator::Move(Vector2 direction) {

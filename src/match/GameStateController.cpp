@@ -21,6 +21,8 @@ void State::AddNext(State& next) {
 void State::ShiftTo(State& next) {
   if (!CanShiftTo(next)) return;
   State* previous = GameStateController::current;
+  using GSC = GameStateController;
+  if (&next == &GSC::Back && (previous == &GSC::CountDown || previous == &GSC::Game)) GSC::matchLeft.Invoke();
   if (previous) previous->EndSubject.Invoke();
   GameStateController::current = &next;
   next.StartSubject.Invoke();
@@ -43,6 +45,8 @@ void GameStateController::Awake() {
       {&GUIBtnSettings, &Title}, {&Title, &Matching}, {&Matching, &CountDown},  {&CountDown, &Game},
       {&Game, &LosePlayer},   {&Game, &Success},      {&LosePlayer, &Result},   {&Success, &Result},
       {&Result, &GUISpiner},  {&Result, &Back},       {&GUISpiner, &Back},      {&Back, &Title},
+      // Leaving a match from the pause menu: straight to Back, which saves and clears up.
+      {&CountDown, &Back},    {&Game, &Back},
   };
   for (auto [from, to] : graph) *from > *to;
 }
@@ -59,7 +63,9 @@ void GameStateController::Start() {
 }
 
 void GameStateController::Update() {
-  if (current) current->EmitUpdate();
+  // A state's frames are the game's own work (steering, launching, the score): none while game
+  // time stands still, or a press on the pause menu would also steer or launch.
+  if (current && engine::Time::timeScale() > 0) current->EmitUpdate();
 }
 
 void GameStateController::FixedUpdate() {

@@ -68,6 +68,11 @@ class GameStateController : public QelBase::SingletonDefine<GameStateController>
   static bool NowStateIs(const State& dest) { return current == &dest; }
   static State* Current() { return current; }
 
+  // Heard when a match still under way (its countdown or play) is left for Back, as the pause
+  // menu does, before the shift: the fighters and the score are still those of the match. Back
+  // itself cannot tell, since it is also where every finished match ends.
+  static engine::Observable<>& OnMatchLeft() { return matchLeft; }
+
   // Waits `sec` seconds, then requests the title.
   engine::Routine Timer(float sec);
 
@@ -81,4 +86,5 @@ class GameStateController : public QelBase::SingletonDefine<GameStateController>
   engine::Routine ShiftToTitleAfterTwoFrames();
 
   inline static State* current = nullptr;
+  inline static engine::Event<> matchLeft;
 };

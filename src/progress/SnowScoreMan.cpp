@@ -54,6 +54,10 @@ void SnowScoreMan::Start() {
     AddExp(currentExp);
     SaveScore();
   });
+  // A match left from the pause menu is a lost one: played and not won, with no experience, no
+  // place and no first place, so that leaving can neither win nor farm anything. The kills made
+  // and the largest ball rolled before leaving stay counted, as a knocked-out player's do.
+  GSC::OnMatchLeft().Subscribe(*this, [this] { stageScoreManager->Fail(0); });
   GSC::Back.OnStart().Subscribe(*this, [this] { SaveScore(); });
   if (HoltPlayManager* match = HoltPlayManager::Instance()) {
     match->OnDeadPlayer.Subscribe(*this, [this, match = engine::Ref<HoltPlayManager>(match)](HoldBigBallActor& fighter) {

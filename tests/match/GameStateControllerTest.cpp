@@ -62,12 +62,13 @@ TEST_F(GameStateControllerTest, RefusedShiftsChangeNothingAndEmitNothing) {
   EXPECT_TRUE(heard.empty());
 
   GSC::ShiftTo(GSC::Matching);
-  // Once a match is being set up, the title is reachable only through the result.
+  // Once a match is being set up, the title is reachable only through the result, or through
+  // Back once the match is on (the pause menu leaves it).
   for (GSC::State* next : {&GSC::Title, &GSC::Result, &GSC::Back, &GSC::Matching}) GSC::ShiftTo(*next);
   GSC::ShiftTo(GSC::CountDown);
   for (GSC::State* next : {&GSC::Title, &GSC::Matching, &GSC::Success}) GSC::ShiftTo(*next);
   GSC::ShiftTo(GSC::Game);
-  for (GSC::State* next : {&GSC::Title, &GSC::Result, &GSC::Back}) GSC::ShiftTo(*next);
+  for (GSC::State* next : {&GSC::Title, &GSC::Result}) GSC::ShiftTo(*next);
   EXPECT_EQ(heard, (std::vector<std::string>{"Title.end", "Matching.start", "Matching.end", "CountDown.start",
                                              "CountDown.end", "Game.start"}));
 }
@@ -123,6 +124,38 @@ TEST_F(GameStateControllerTest, OnlyTheCurrentStateHearsFramesAndSteps) {
   EXPECT_EQ(titleFrames, 5);
   EXPECT_EQ(titleSteps, 5);
   EXPECT_EQ(initFrames + gameFrames, 0);
+}
+
+// Only a match left while under way is heard as left, once and before Back begins; a finished
+// match reaches Back too and is not.
+TEST_F(GameStateControllerTest, LeavingAMatchUnderWayIsHeardBeforeBack) {
+  GSC::Back.OnStart().Subscribe(listener, [this] { heard.push_back("Back"); });
+  GSC::OnMatchLeft().Subscribe(listener, [this] { heard.push_back("left in " + GSC::Current()->Name()); });
+  Frames(2);
+  GSC::ShiftTo(GSC::Matching);
+  GSC::ShiftTo(GSC::CountDown);
+  GSC::ShiftTo(GSC::Back);
+  PlayToGame();
+  GSC::ShiftTo(GSC::Back);
+  PlayToGame();
+  GSC::ShiftTo(GSC::Success);
+  GSC::ShiftTo(GSC::Result);
+  GSC::ShiftTo(GSC::Back);
+  EXPECT_EQ(heard, (std::vector<std::string>{"left in CountDown", "Back", "left in Game", "Back", "Back"}));
+}
+
+// With game time standing still (the pause menu) the current state hears no frames, so nothing
+// steers or launches; its frames come back with the time.
+TEST_F(GameStateControllerTest, NoFramesWhileGameTimeStandsStill) {
+  PlayToGame();
+  int gameFrames = 0;
+  GSC::Game.OnUpdate().Subscribe(listener, [&] { ++gameFrames; });
+  engine::Time::setTimeScale(0);
+  Frames(5);
+  EXPECT_EQ(gameFrames, 0);
+  engine::Time::setTimeScale(1);
+  Frames(5);
+  EXPECT_EQ(gameFrames, 5);
 }
 
 TEST_F(GameStateControllerTest, ListenersOfADestroyedObjectHearNothing) {

@@ -31,8 +31,9 @@ void PlayerStateController::Awake() {
     player->UpdateStatus();
     player->UpdatePosition();
   });
-  // Extra lives are for one match: used up or lost once its result has been shown.
-  GSC::Result.OnEnd().Subscribe(*this, [this] {
+  // Extra lives are for one match: used up or lost once its result has been shown, or with a
+  // match left before its end.
+  engine::Merge(GSC::Result.OnEnd(), GSC::OnMatchLeft()).Subscribe(*this, [this] {
     if (player) player->LifeCount = 0;
   });
   GSC::Back.OnEnd().Subscribe(*this, [this] {

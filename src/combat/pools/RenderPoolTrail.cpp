@@ -39,8 +39,9 @@ void RenderPoolTrail::OnEnable() {
   if (!isFirstStart) return;
   isFirstStart = false;
   trail = GetComponent<engine::TrailRenderer>();
-  // Every trail is collected when the result screen closes, and none draws before play.
-  GameStateController::Result.OnEnd().Subscribe(*this, [this] {
+  // Every trail is collected when the result screen closes or the match is left before it, and
+  // none draws before play.
+  engine::Merge(GameStateController::Result.OnEnd(), GameStateController::OnMatchLeft()).Subscribe(*this, [this] {
     setTime(0);
     ReturnToPool();
   });

@@ -11,7 +11,7 @@ namespace engine {
 class Scene;
 
 enum class KeyCode { None, Escape, Space, Return, Backspace, Delete, LeftArrow, RightArrow, Home, End, Tab,
-                     UpArrow, DownArrow, W, A, S, D, GamepadA, P };
+                     UpArrow, DownArrow, W, A, S, D, GamepadA, P, GamepadStart };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
