@@ -22,6 +22,13 @@ class ImageFileError : public std::runtime_error {
 // the file and the reason.
 std::shared_ptr<Texture2D> LoadImageFile(const std::filesystem::path& file, std::string name = {});
 
+// The same, but a PNG is only checked now: its header read for the size, its chunks walked to
+// the last one, so that a file that is no picture or is cut short is refused here as above. The
+// pixels are decoded on the texture's first pixels() call; should that fail (data damaged inside
+// a whole file), the error is logged naming the file and the picture stays transparent. Other
+// formats are decoded at once.
+std::shared_ptr<Texture2D> OpenImageFile(const std::filesystem::path& file, std::string name = {});
+
 // The same from bytes already in memory; `what` names them in errors.
 std::shared_ptr<Texture2D> DecodeImage(std::span<const std::uint8_t> bytes, std::string name,
                                        const std::string& what);

@@ -103,7 +103,7 @@ SpriteAtlas SpriteAtlas::Load(const std::filesystem::path& indexFile) {
   }
   std::shared_ptr<Texture2D> texture;
   try {
-    texture = LoadImageFile(indexFile.parent_path() / picture, indexFile.stem().string());
+    texture = OpenImageFile(indexFile.parent_path() / picture, indexFile.stem().string());
   } catch (const ImageFileError& e) {
     throw SpriteAtlasError(indexFile.string() + ": its picture is unusable: " + e.what());
   }

@@ -25,9 +25,10 @@ class SpriteAtlasError : public std::runtime_error {
 // their addresses for the atlas's lifetime, moves included.
 class SpriteAtlas {
  public:
-  // Reads the index and its picture. Throws SpriteAtlasError when either is missing or damaged,
-  // when a sprite lies outside the picture or its borders do not fit it, or when the picture's
-  // size is not the size the index was packed for.
+  // Reads the index and checks its picture (see OpenImageFile: the pixels are decoded when they
+  // are first drawn). Throws SpriteAtlasError when either is missing or damaged, when a sprite
+  // lies outside the picture or its borders do not fit it, or when the picture's size is not the
+  // size the index was packed for.
   static SpriteAtlas Load(const std::filesystem::path& indexFile);
   // The same over an index text and a picture already loaded; `what` names them in errors.
   static SpriteAtlas Parse(std::string_view indexText, std::shared_ptr<const Texture2D> texture,

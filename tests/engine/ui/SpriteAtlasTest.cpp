@@ -88,6 +88,7 @@ class BuiltAtlas : public testing::Test {
 TEST_F(BuiltAtlas, EverySpriteLiesInsideOneTextureOfAtMost2048Square) {
   const auto& texture = atlas().texture();
   ASSERT_NE(texture, nullptr);
+  EXPECT_FALSE(SpriteAtlas::Load(kAtlasIndex).texture()->pixelsReady()) << "loading decodes no pixels";
   EXPECT_EQ(texture->format(), engine::Texture2D::Format::RGBA8);
   EXPECT_LE(texture->width(), 2048);
   EXPECT_LE(texture->height(), 2048);
@@ -250,18 +251,59 @@ TEST(ImageFile, MissingEmptyOrDamagedFilesThrowNamingTheFile) {
       {"empty.png", "", true},
       {"half.png", png.substr(0, png.size() / 2), true},
       {"header-only.png", png.substr(0, 8), true},
+      {"without-end.png", png.substr(0, png.size() - 12), true},  // the closing chunk cut off
+      {"garbage.png", "not a picture at all", true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    fs::path file = dir.path() / c.file;
-    if (c.write) WriteFile(file, c.bytes);
-    try {
-      engine::LoadImageFile(file);
-      ADD_FAILURE() << "loaded";
-    } catch (const engine::ImageFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+  // Opening checks without decoding, and must refuse every file that decoding refuses.
+  for (auto* load : {&engine::LoadImageFile, &engine::OpenImageFile}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file);
+      fs::path file = dir.path() / c.file;
+      if (c.write) WriteFile(file, c.bytes);
+      try {
+        load(file, {});
+        ADD_FAILURE() << "loaded";
+      } catch (const engine::ImageFileError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+      }
     }
   }
+}
+
+TEST(ImageFile, AnOpenedPictureIsDecodedOnFirstUseToTheSamePixels) {
+  for (const fs::path& file : {kSmallPicture, kResources / "ui" / "atlas.png"}) {
+    SCOPED_TRACE(file.string());
+    auto decoded = engine::LoadImageFile(file);
+    auto opened = engine::OpenImageFile(file);
+    EXPECT_FALSE(opened->pixelsReady());
+    EXPECT_EQ(opened->width(), decoded->width());
+    EXPECT_EQ(opened->height(), decoded->height());
+    EXPECT_EQ(opened->name(), decoded->name());
+    EXPECT_EQ(opened->version(), decoded->version());
+    EXPECT_TRUE(opened->pixels() == decoded->pixels());
+    EXPECT_TRUE(opened->pixelsReady());
+  }
+}
+
+TEST(ImageFile, DamagedDataInsideAWholeFileIsLoggedOnceWhenFirstUsedAndDrawnTransparent) {
+  TempDir dir;
+  std::string png = ReadFile(kSmallPicture);
+  std::size_t idat = png.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  std::size_t length = 0;
+  for (std::size_t i = idat - 4; i < idat; ++i) length = length * 256 + static_cast<unsigned char>(png[i]);
+  for (std::size_t i = 0; i < length; ++i) png[idat + 4 + i] = '\xFF';
+  fs::path file = dir.path() / "scrambled.png";
+  WriteFile(file, png);
+
+  auto texture = engine::OpenImageFile(file);
+  EXPECT_EQ(texture->width(), 48);
+  engine::LogCapture log;
+  const std::vector<std::uint8_t>& pixels = texture->pixels();
+  EXPECT_EQ(pixels.size(), 48u * 48u * 4u);
+  EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t b) { return b == 0; }));
+  texture->pixels();
+  EXPECT_EQ(Mentions(log, "scrambled.png"), 1);
 }
 
 // ---- The game's default atlas ----
