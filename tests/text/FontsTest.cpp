@@ -73,7 +73,8 @@ TEST(TextCoverage, SharedCharactersTakeTheRegionalShapeOfTheLanguage) {
     const char* family;
   };
   const Region regions[] = {{"ja", "Noto Sans CJK JP"}, {"zh", "Noto Sans CJK SC"}, {"ko", "Noto Sans CJK KR"},
-                            {"de", "Noto Sans CJK SC"}, {"zh-Hant", "Noto Sans CJK TC"}};
+                            {"de", "Noto Sans CJK SC"}, {"zh-Hant", "Noto Sans CJK TC"},
+                            {"zh-HK", "Noto Sans CJK HK"}};
   std::map<std::string, std::vector<std::uint8_t>> shapes;
   for (const Region& region : regions) {
     SCOPED_TRACE(region.language);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <system_error>
 
+#include <hb-ot.h>
+
 #include "engine/core/Log.h"
 
 namespace engine::text {
@@ -28,6 +30,35 @@ std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower;
+}
+
+// The family name of every face in a font file, in face order, as FreeType names a face (the
+// typographic family where the font has one, else the family; English): read from the name
+// tables alone, without loading the faces' outlines. Empty for a file that holds no font.
+std::vector<std::string> FaceFamilies(const std::filesystem::path& file) {
+  std::vector<std::string> families;
+  hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+  if (!blob) return families;
+  const hb_language_t english = hb_language_from_string("en", -1);
+  auto name = [&](hb_face_t* face, hb_ot_name_id_t id) {
+    unsigned length = hb_ot_name_get_utf8(face, id, english, nullptr, nullptr);
+    if (length == 0) return std::string();
+    std::string text(length + 1, '\0');  // room for the terminator HarfBuzz always writes
+    unsigned size = length + 1;
+    hb_ot_name_get_utf8(face, id, english, &size, text.data());
+    text.resize(size);
+    return text;
+  };
+  const unsigned count = hb_face_count(blob);
+  for (unsigned i = 0; i < count; ++i) {
+    hb_face_t* face = hb_face_create(blob, i);
+    std::string family = name(face, HB_OT_NAME_ID_TYPOGRAPHIC_FAMILY);
+    if (family.empty()) family = name(face, HB_OT_NAME_ID_FONT_FAMILY);
+    families.push_back(std::move(family));
+    hb_face_destroy(face);
+  }
+  hb_blob_destroy(blob);
+  return families;
 }
 
 }  // namespace
@@ -118,23 +149,10 @@ std::filesystem::path FontLibrary::Find(std::initializer_list<std::string_view> 
 }
 
 int FontLibrary::FaceIndexOf(const std::filesystem::path& file, std::string_view family) {
+  // Opening every face of a collection in FreeType to read its name costs more than all the
+  // rest of start-up; the name tables alone answer the question.
   auto [it, added] = familiesByFile_.try_emplace(file.string());
-  if (added) {
-    FT_Face probe = nullptr;
-    if (FT_New_Face(ft_, file.c_str(), -1, &probe) == 0) {
-      FT_Long count = probe->num_faces;
-      FT_Done_Face(probe);
-      for (FT_Long i = 0; i < count; ++i) {
-        FT_Face face = nullptr;
-        std::string name;
-        if (FT_New_Face(ft_, file.c_str(), i, &face) == 0) {
-          name = face->family_name ? face->family_name : "";
-          FT_Done_Face(face);
-        }
-        it->second.push_back(name);
-      }
-    }
-  }
+  if (added) it->second = FaceFamilies(file);
   for (std::size_t i = 0; i < it->second.size(); ++i) {
     if (it->second[i] == family) return static_cast<int>(i);
   }
