@@ -97,7 +97,7 @@ TEST(TextMarkup, ColoursExactlyTheMarkedGlyphs) {
     EXPECT_EQ(layout.plainText, c.plain);
     for (const auto& [byte, color] : c.colors) {
       auto it = std::find_if(layout.glyphs.begin(), layout.glyphs.end(),
-                             [&](const GlyphQuad& q) { return q.sourceByte == byte; });
+                             [&, at = byte](const GlyphQuad& q) { return q.sourceByte == at; });
       ASSERT_NE(it, layout.glyphs.end()) << "no glyph at byte " << byte;
       EXPECT_NEAR(it->color.r, color.r, 1e-4f) << byte;
       EXPECT_NEAR(it->color.g, color.g, 1e-4f) << byte;
