@@ -7,9 +7,12 @@
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Selectable.h"
+#include "gui/GUISkin.h"
+#include "gui/GUISnapScroll.h"
 #include "gui/GUISpiner.h"
 #include "gui/ScreenNavigator.h"
 #include "match/GameStateController.h"
+#include "ucenter/SkinManager.h"
 
 namespace debug {
 
@@ -25,6 +28,26 @@ constexpr const char* kRouletteButton = "Roulette Button";
 constexpr const char* kSpinButton = "Spin Button";
 constexpr const char* kSpinAgainButton = "Spin Again Button";
 constexpr const char* kRouletteEndButton = "Roulette End Button";
+constexpr const char* kSkinButton = "Skin Button";
+constexpr const char* kNextSkinButton = "Next Skin Button";
+constexpr const char* kPreviousSkinButton = "Previous Skin Button";
+constexpr const char* kSelectSkinButton = "Select Skin Button";
+// Frames a skin-screen visit may take before the driver gives up on it (a button that never
+// shows): at 60 frames a second, far longer than paging through every character.
+constexpr int kVisitFrames = 60 * 90;
+
+// The first page whose character is new, or -1.
+int NewSkinPage(const GUISkin& screen) {
+  for (std::size_t i = 0; i < screen.skinDataList.size(); ++i) {
+    const auto& page = screen.skinDataList[i];
+    if (page.skin && page.skin->IsNew() && !page.IsLocked()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool SkinScreenSettled(const GUISkin& screen) {
+  return engine::Input::PendingCount() == 0 && !(screen.scrollSnap && screen.scrollSnap->snapping);
+}
 }  // namespace
 
 bool FlowDriver::PressButton(engine::Selectable& button) {
@@ -56,8 +79,10 @@ engine::Routine FlowDriver::PressWhenShown(std::string name, std::function<bool(
 
 void FlowDriver::Start() {
   GSC::Title.OnStart().Subscribe(*this, [this] {
-    if (!pressStart || (WantsAnotherMatch && !WantsAnotherMatch())) return;
-    StartCoroutine(PressStart());
+    // Wearing a character comes back to the title: the visit under way goes on.
+    if (!pressStart || atTitle_) return;
+    atTitle_ = true;
+    StartCoroutine(VisitTitle());
   });
   // The victory overlay hands over to the result by itself; the result's continue button is
   // pressed once the result has had its time.
@@ -78,17 +103,56 @@ void FlowDriver::Update() {
   PressButtonNamed(kAdCloseButton);
 }
 
-engine::Routine FlowDriver::PressStart() {
+engine::Routine FlowDriver::VisitTitle() {
   co_await engine::Wait::Seconds(titleSeconds);
-  // Pressed again should a press go astray (a screen opening over the title meanwhile). The
-  // rank-up view over the title is closed first, and the rate dialog put off.
-  while (GSC::NowStateIs(GSC::Title)) {
-    if (engine::Input::PendingCount() == 0 && !PressButtonNamed(kRankUpCloseButton) &&
-        !PressButtonNamed(kRateLaterButton)) {
-      PressButtonNamed(kStartButton);
+  // The rank-up view over the title is closed first and the rate dialog put off; a press that
+  // goes astray (a screen opening over the title meanwhile) is made again.
+  auto clearTitle = [] { return PressButtonNamed(kRankUpCloseButton) || PressButtonNamed(kRateLaterButton); };
+
+  GUISkin* screen = wearNewSkins && GUISkin::IsInstantiated() ? GUISkin::Instance() : nullptr;
+  for (int frames = 0; screen && frames < kVisitFrames;) {
+    const int page = NewSkinPage(*screen);
+    if (page < 0 || !GSC::NowStateIs(GSC::Title)) break;
+    while (GSC::NowStateIs(GSC::Title) && frames < kVisitFrames) {
+      if (engine::Input::PendingCount() == 0 && !clearTitle()) PressButtonNamed(kSkinButton);
+      co_await engine::Wait::Frames(3);
+      frames += 3;
     }
-    co_await engine::Wait::Frames(3);
+    if (!GSC::NowStateIs(GSC::SkinUI)) break;
+    co_await engine::Wait::Seconds(GUISkin::kOpenSeconds);
+    // Page by page with the arrows, each press once the last one has settled.
+    while (GSC::NowStateIs(GSC::SkinUI) && frames < kVisitFrames) {
+      if (SkinScreenSettled(*screen)) {
+        if (screen->currentIndex == page) break;
+        PressButtonNamed(screen->currentIndex < page ? kNextSkinButton : kPreviousSkinButton);
+      }
+      co_await engine::Wait::Frames(2);
+      frames += 2;
+    }
+    // A colour of the row, a different one each time, is worn with it.
+    if (screen->ColorSelectorBase && screen->ColorSelectorBase->childCount() > 0) {
+      const int colors = screen->ColorSelectorBase->childCount();
+      engine::Transform& button = screen->ColorSelectorBase->GetChild(skinsWorn_ % colors);
+      if (auto* selectable = button.gameObject().GetComponent<engine::Selectable>(); selectable && PressButton(*selectable))
+        co_await engine::Wait::Frames(3);
+    }
+    while (GSC::NowStateIs(GSC::SkinUI) && frames < kVisitFrames) {
+      if (engine::Input::PendingCount() == 0) PressButtonNamed(kSelectSkinButton);
+      co_await engine::Wait::Frames(3);
+      frames += 3;
+    }
+    if (!GSC::NowStateIs(GSC::Title)) break;
+    ++skinsWorn_;
+    co_await engine::Wait::Seconds(titleSeconds);
   }
+
+  if (!WantsAnotherMatch || WantsAnotherMatch()) {
+    while (GSC::NowStateIs(GSC::Title)) {
+      if (engine::Input::PendingCount() == 0 && !clearTitle()) PressButtonNamed(kStartButton);
+      co_await engine::Wait::Frames(3);
+    }
+  }
+  atTitle_ = false;
 }
 
 engine::Routine FlowDriver::PressContinue() {

@@ -17,7 +17,9 @@ namespace debug {
 // there), so the event system, the buttons and the screens run as in play. It presses the
 // title's start button (closing the rank-up view and putting off the rate dialog first), closes
 // ads once they can be closed, and presses the result screen's continue button, or with
-// spinsPerVisit goes to the roulette, pays that many spins and leaves.
+// spinsPerVisit goes to the roulette, pays that many spins and leaves. With wearNewSkins it
+// visits the skin screen at the title whenever a character is new, pages to it with the arrow
+// buttons, picks a colour and wears it, one character per visit, before the next match.
 class FlowDriver : public engine::Component {
  public:
   // Presses the title's start button too (autoplay); otherwise the player starts each match.
@@ -26,6 +28,8 @@ class FlowDriver : public engine::Component {
   float resultSeconds = 1.0f;
   // Spins paid at the roulette after every match; none: the result goes straight back.
   int spinsPerVisit = 0;
+  // Wear every new character at the title, one skin-screen visit each (see above).
+  bool wearNewSkins = false;
   // Asked at each title whether another match should start; no answer means yes.
   std::function<bool()> WantsAnotherMatch;
   // The result screen's continue button waits for this as well, when given.
@@ -42,14 +46,20 @@ class FlowDriver : public engine::Component {
   // presses it; it gives up once `stillWanted` says no.
   static engine::Routine PressWhenShown(std::string name, std::function<bool()> stillWanted);
 
+  // Busy at the title: wearing new characters, or pressing start.
+  bool AtTitle() const { return atTitle_; }
+
  protected:
   void Start() override;
   void Update() override;
 
  private:
   engine::Routine PressContinue();
-  engine::Routine PressStart();
+  engine::Routine VisitTitle();
   engine::Routine PlayRoulette();
+
+  bool atTitle_ = false;
+  int skinsWorn_ = 0;
 };
 
 }  // namespace debug

@@ -30,6 +30,8 @@ MatchRecorder& MatchRecorder::Attach(debug::FlowDriver& driver, const SimOptions
   driver.WantsAnotherMatch = [self] { return self->matchesStarted_ < self->options_.matches; };
   driver.ResultDone = [self] { return self->Decided(); };
   driver.spinsPerVisit = options.spins;
+  driver.wearNewSkins = options.wearNewSkins;
+  recorder.driver_ = &driver;
   return recorder;
 }
 
@@ -43,6 +45,11 @@ void MatchRecorder::Start() {
   if (GameAchieveMan* achievements = GameAchieveMan::Instance()) {
     for (const auto& unit : achievements->achievements) {
       unit->OnAchieved.Subscribe(*this, [this](GameAchieveMan::Unit& u) { achieved_.push_back(u.Key); });
+    }
+  }
+  if (options_.wearNewSkins) {
+    if (auto* skins = QelBase::UCenter::SkinManager::Instance()) {
+      skins->onChangeSkin.Subscribe(*this, [this](QelBase::UCenter::Skin& skin) { worn_.push_back(skin.FullName); });
     }
   }
   if (GUISpiner* spiner = gameObject().scene().FindObjectOfType<GUISpiner>()) {
@@ -64,6 +71,17 @@ std::vector<std::string> SkinsOf(const std::vector<std::string>& achieved) {
   for (const std::string& key : achieved) {
     for (const auto& skin : group->Skins) {
       if (skin->Name == key && skin->IsAvailable()) names.push_back(skin->FullName);
+    }
+  }
+  return names;
+}
+
+// The skins that are new now (available, never worn).
+std::vector<std::string> NewSkins() {
+  std::vector<std::string> names;
+  for (const auto& group : QelBase::UCenter::SkinManager::Instance()->skinGroups) {
+    for (const auto& skin : group->Skins) {
+      if (skin->IsNew()) names.push_back(skin->FullName);
     }
   }
   return names;
@@ -99,6 +117,10 @@ void MatchRecorder::BeginMatch() {
     }
   }
   figures_.BeginMatch(stage_);
+  if (options_.wearNewSkins) {
+    auto* worn = QelBase::UCenter::SkinManager::Instance()->GetSelectedSkin("Character");
+    wearing_ = worn ? worn->FullName : std::string();
+  }
 }
 
 void MatchRecorder::BeginPlay() {
@@ -139,6 +161,13 @@ void MatchRecorder::OnWinner(HoldBigBallActor& fighter) {
 }
 
 void MatchRecorder::Update() {
+  if (lastMatchOver_ && !finished_) {
+    // The run ends once the driver's last visit at the title (wearing what the last match made
+    // available) is over; a title it never reaches ends it a good while later.
+    if (driver_ && driver_->AtTitle()) sawLastVisit_ = true;
+    else if (sawLastVisit_ || ++framesAfterLast_ > 600) finished_ = true;
+    return;
+  }
   if (!playing_ || Decided() || engine::Time::time() - playStart_ < options_.maxSeconds) return;
   timedOut_ = true;
   length_ = engine::Time::time() - playStart_;
@@ -186,6 +215,7 @@ void MatchRecorder::EndMatch() {
     for (const Place& p : places) list.push_back({{"name", p.name}, {"kills", p.kills}, {"player", p.player}});
     line["achieved"] = achieved_;
     line["skins"] = SkinsOf(achieved_);
+    if (options_.wearNewSkins) line["wearing"] = wearing_;
     std::printf("%s\n", line.dump().c_str());
   } else {
     std::string text;
@@ -195,13 +225,20 @@ void MatchRecorder::EndMatch() {
               std::to_string(places[i].kills) + (places[i].kills == 1 ? " kill" : " kills");
     }
     for (const std::string& key : achieved_) text += "  achieved " + key;
+    if (options_.wearNewSkins) {
+      text += "  wearing ";
+      text += wearing_;
+    }
     std::printf("match %d  stage %d  rivals %d  %s  %.2f s  exp %d  rank %d (%s)  first places %d  played %d  %s\n",
                 matchesStarted_, stage_, rivals, timedOut_ ? "timeout" : (playerWon_ ? "won" : "lost"), length_, exp,
                 rank, SnowScoreMan::RankName(rank), firstPlaces, played, text.c_str());
   }
   achieved_.clear();
   std::fflush(stdout);
-  if (matchesStarted_ >= options_.matches) finished_ = true;
+  if (matchesStarted_ >= options_.matches) {
+    if (options_.wearNewSkins) lastMatchOver_ = true;
+    else finished_ = true;
+  }
 }
 
 void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds, int failedSaves) const {
@@ -217,6 +254,10 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds, in
     line["rank"] = score->Rank();
     line["firstPlaces"] = score->TopCount();
     line["achievements"] = AllAchieved();
+    if (options_.wearNewSkins) {
+      line["skinsWorn"] = worn_;
+      line["newSkins"] = NewSkins();
+    }
     line["simulatedSeconds"] = std::round(simulatedSeconds * 100) / 100;
     line["wallSeconds"] = std::round(wallSeconds * 1000) / 1000;
     line["speed"] = std::round(ratio * 10) / 10;
@@ -256,6 +297,14 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds, in
     std::string keys;
     for (const std::string& key : AllAchieved()) keys += (keys.empty() ? "" : " ") + key;
     std::printf("achievements  %s\n", keys.empty() ? "none" : keys.c_str());
+    if (options_.wearNewSkins) {
+      auto list = [](const std::vector<std::string>& names) {
+        std::string out;
+        for (const std::string& name : names) out += (out.empty() ? "" : " ") + name;
+        return out.empty() ? std::string("none") : out;
+      };
+      std::printf("skins worn  %s\nnew skins  %s\n", list(worn_).c_str(), list(NewSkins()).c_str());
+    }
     // Fall time: seconds from a fighter's last hit to its elimination, over the eliminations
     // that had a hit.
     auto print = [](const char* label, const MatchFigures::Stage& s) {

@@ -72,6 +72,14 @@ class MatchRecorder : public engine::Component {
   int SpinsPaid() const;
   double Share(const Reward& r) const;
   bool watchingPlayer_ = false;  // the player's fighter lives for the whole run
+  // With --wear-new-skins: the driver, the characters it wore in order, the one worn in the
+  // match under way, and the end of the run held back until the last visit at the title is over.
+  debug::FlowDriver* driver_ = nullptr;
+  std::vector<std::string> worn_;
+  std::string wearing_;
+  bool lastMatchOver_ = false;
+  bool sawLastVisit_ = false;
+  int framesAfterLast_ = 0;
 };
 
 }  // namespace sim

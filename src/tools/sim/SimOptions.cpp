@@ -19,6 +19,8 @@ const char* SimUsage() {
          "  --max-seconds T      a match longer than T game seconds is a timeout (default 600)\n"
          "  --spins N            after every match go to the roulette and pay N spins, each with a\n"
          "                       rewarded video (default 0: straight back to the title)\n"
+         "  --wear-new-skins     at the title, open the skin screen for every new character, page to\n"
+         "                       it and wear it (in a colour of the row) before the next match\n"
          "  --ads MODE           how the stand-in ad network answers: fill (default), nofill, fail, slow\n"
          "  --json               one JSON object per match instead of a readable line\n"
          "  --help               show this help\n"
@@ -35,9 +37,12 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o)
   std::string error;
   while (line.Next()) {
     const std::string& arg = line.name();
-    if (arg == "--json" || arg == "--help" || arg == "-h" || arg == "--version") {
+    if (arg == "--json" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "--wear-new-skins") {
       if (!line.Switch(error)) return error;
-      (arg == "--json" ? o.json : arg == "--version" ? o.version : o.help) = true;
+      (arg == "--json"              ? o.json
+       : arg == "--version"         ? o.version
+       : arg == "--wear-new-skins" ? o.wearNewSkins
+                                    : o.help) = true;
       continue;
     }
     if (arg != "--matches" && arg != "--rivals" && arg != "--seed" && arg != "--data-dir" &&

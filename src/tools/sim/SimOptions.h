@@ -17,6 +17,7 @@ struct SimOptions {
   std::optional<bool> breakField;  // the scene's own choice unless given
   double maxSeconds = 600;
   int spins = 0;  // roulette spins paid after every match
+  bool wearNewSkins = false;  // the driver wears every new character at the title
   engine::AdsBehaviour ads = engine::AdsBehaviour::Fill;  // how the stand-in ad network answers
   bool json = false;
   bool help = false;
