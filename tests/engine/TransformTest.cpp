@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -155,6 +158,53 @@ TEST_F(TransformTest, LookAtAndRotateTurnTheObject) {
   ExpectNear(child_.forward(), Vector3::back());
   child_.Translate({0, 1, 0});
   ExpectNear(child_.position(), {0, 1, 0});
+}
+
+// World values are kept between reads. A hierarchy read after every change must give, bit for
+// bit, what a twin read only once at the end gives; its version moves with every change above.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+  struct Chain {
+    Transform &top, &middle, &leaf, &other;
+    explicit Chain(const char* name)
+        : top(GameObject::Create(name).transform()),
+          middle(GameObject::Create("middle", &top).transform()),
+          leaf(GameObject::Create("leaf", &middle).transform()),
+          other(GameObject::Create("other").transform()) {
+      middle.setLocalPosition({1, 2, 3});
+      leaf.setLocalPosition({0.5f, 0, -1});
+      leaf.setLocalEulerAngles({10, 20, 30});
+    }
+  };
+  struct Change {
+    const char* what;
+    bool above;  // the leaf is below what changes
+    std::function<void(Chain&)> apply;
+  };
+  const std::vector<Change> changes = {
+      {"top moves", true, [](Chain& c) { c.top.setPosition({4, -1, 2}); }},
+      {"top turns", true, [](Chain& c) { c.top.setLocalEulerAngles({0, 45, 15}); }},
+      {"top grows", true, [](Chain& c) { c.top.setLocalScale({2, 1, 0.5f}); }},
+      {"middle rotates", true, [](Chain& c) { c.middle.Rotate({5, 0, 0}); }},
+      {"middle moves to another parent", true, [](Chain& c) { c.middle.SetParent(&c.other); }},
+      {"the new parent moves", true, [](Chain& c) { c.other.Translate({0, 3, 0}); }},
+      {"leaf looks away", true, [](Chain& c) { c.leaf.LookAt({9, 9, 9}); }},
+      {"middle back under top, kept local", true, [](Chain& c) { c.middle.SetParent(&c.top, false); }},
+      {"the old parent moves", false, [](Chain& c) { c.other.Translate({0, -7, 0}); }},
+  };
+  Chain read("read"), fresh("fresh");
+  for (const Change& change : changes) {
+    const std::uint64_t before = read.leaf.worldVersion();
+    change.apply(read);
+    change.apply(fresh);
+    EXPECT_EQ(read.leaf.worldVersion() != before, change.above) << change.what;
+    EXPECT_EQ(read.leaf.position(), fresh.leaf.position()) << change.what;
+    EXPECT_EQ(read.middle.rotation(), fresh.middle.rotation()) << change.what;
+  }
+  Chain late("late");
+  for (const Change& change : changes) change.apply(late);
+  EXPECT_EQ(read.leaf.position(), late.leaf.position());
+  EXPECT_EQ(read.leaf.rotation(), late.leaf.rotation());
+  EXPECT_EQ(read.leaf.lossyScale(), late.leaf.lossyScale());
 }
 
 }  // namespace
