@@ -34,8 +34,8 @@ const char* Usage() {
          "  --lang CODE       the device language: en, zh, ja, ko, es, fr, ru, de, it, pt\n"
          "  --ads MODE        how the stand-in ad network answers: fill (default), nofill, fail, slow\n"
          "  --help            show this help\n"
-         "Options take their value as the next argument or after '=' (--seed=5).\n"
-         "  --version         show the version\n";
+         "  --version         show the version\n"
+         "Options take their value as the next argument or after '=' (--seed=5).\n";
 }
 
 engine::Rect SafeAreaCut::Inside(int width, int height) const {
