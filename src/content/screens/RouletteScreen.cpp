@@ -1,6 +1,9 @@
 // The reward roulette: its wheel and reward table, the reward panel, the buttons that pay a spin
 // with a video, and the result screen's entry button, which this screen shows.
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -73,7 +76,17 @@ RectTransform& OnSpoke(const std::string& name, engine::Transform& parent, float
   return rt;
 }
 
-void BuildSector(GameObject& root) {
+// How wide an element across the middle of a sector of `share` may be with its lower edge
+// `inner` units from the centre, so that its corners stay clear of the dividers.
+float WidthInside(float share, float inner) {
+  const float half = std::min(share, 0.5f) * std::numbers::pi_v<float>;  // half the sector's angle
+  return 2 * inner * std::tan(half) * 0.92f;
+}
+
+// The sector of a row taking `share` of the wheel. Outward from the hub: the icon, the reward's
+// name, its amount in big figures at the rim. The labels grow no wider than the sector, so that
+// their text fits by shrinking, and the icon no larger.
+void BuildSector(GameObject& root, float share) {
   auto& rt = root.AddComponent<RectTransform>();
   rt.anchorMin = {0, 0};
   rt.anchorMax = {1, 1};
@@ -85,13 +98,20 @@ void BuildSector(GameObject& root) {
   fill.fillOrigin = static_cast<int>(Image::Origin360::Top);
   fill.fillClockwise = true;
   part.Base = &fill;
-  // Outward from the hub: the icon, the reward's name, its amount in big figures at the rim.
-  RectTransform& icon = OnSpoke("Icon", base.transform(), 95, {76, 76});
-  part.icon = &Picture(icon, "star");
+  // A narrow sector has its room near the rim: its parts move out to where it is widest.
+  const bool narrow = share < 0.08f;
+  const float iconMiddle = narrow ? 190 : 133, nameInner = narrow ? 236 : 185, amountInner = narrow ? 288 : 245;
+  // The largest square about its middle whose lower corners stay inside.
+  const float t = WidthInside(share, 1) / 2;
+  const float icon = std::min(76.0f, 2 * iconMiddle * t / (1 + t));
+  RectTransform& iconAt = OnSpoke("Icon", base.transform(), iconMiddle - icon / 2, {icon, icon});
+  part.icon = &Picture(iconAt, "star");
   part.icon->preserveAspect = true;
-  RectTransform& name = OnSpoke("Message", base.transform(), 185, {190, 46});
+  RectTransform& name =
+      OnSpoke("Message", base.transform(), nameInner, {std::min(190.0f, WidthInside(share, nameInner)), 46});
   part.message = &Label(name, "", 38, pal::kSnow);
-  RectTransform& amount = OnSpoke("Sub Text", base.transform(), 245, {210, 100});
+  RectTransform& amount =
+      OnSpoke("Sub Text", base.transform(), amountInner, {std::min(210.0f, WidthInside(share, amountInner)), 100});
   part.subText = &Label(amount, "", 84, pal::kSnow);
 }
 
@@ -178,7 +198,6 @@ void BuildRouletteScreen(HoldBigBallActor* player) {
   pointer.setLocalRotationZ(180);
   Picture(pointer, "pointer", kPointer).preserveAspect = true;
 
-  const engine::Prefab sector("Sector", BuildSector);
   for (const Row& row : kTable) {
     GUISpiner::RewardData reward;
     reward.probability = row.probability;
@@ -187,7 +206,8 @@ void BuildRouletteScreen(HoldBigBallActor* player) {
     reward.icon = SpriteNamed(row.icon);
     reward.baseColor = row.base;
     reward.textColor = row.text;
-    reward.sectorTemplate = sector;
+    const float share = row.probability;
+    reward.sectorTemplate = engine::Prefab("Sector", [share](GameObject& root) { BuildSector(root, share); });
     GUISpiner* self = &spiner;
     if (row.expMultiplier > 0) {
       const float mul = row.expMultiplier;
