@@ -22,13 +22,20 @@ const char* SimUsage() {
          "  --wear-new-skins     at the title, open the skin screen for every new character, page to\n"
          "                       it and wear it (in a colour of the row) before the next match\n"
          "  --ads MODE           how the stand-in ad network answers: fill (default), nofill, fail, slow\n"
+         "  --careers K          play K careers apart from each other, each of --matches matches:\n"
+         "                       career k on seed S+k-1 and, with --data-dir DIR, kept in DIR/career-k\n"
+         "                       (default 1); each career's lines come in turn, headed by its number,\n"
+         "                       then one line over them all\n"
+         "  --jobs N             play up to N of the careers at once, each in a process of its own\n"
+         "                       (default 1); the output is the same for every N, wall times aside.\n"
+         "                       The matches of one career follow from each other and are not split\n"
          "  --json               one JSON object per match instead of a readable line\n"
          "  --help               show this help\n"
          "  --version            show the version\n"
          "Options take their value as the next argument or after '=' (--seed=5).\n"
          "Exit status: 0 every match played and saved, 1 a save failed (each is named on stderr\n"
          "and counted in the summary), 2 bad usage, 3 the data directory is in use by another\n"
-         "program (the game or another simulator).\n";
+         "program (the game or another simulator). With --careers, the highest of the careers'.\n";
 }
 
 std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o) {
@@ -46,7 +53,8 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o)
       continue;
     }
     if (arg != "--matches" && arg != "--rivals" && arg != "--seed" && arg != "--data-dir" &&
-        arg != "--break-field" && arg != "--max-seconds" && arg != "--spins" && arg != "--ads") {
+        arg != "--break-field" && arg != "--max-seconds" && arg != "--spins" && arg != "--ads" &&
+        arg != "--careers" && arg != "--jobs") {
       return "unknown option '" + arg + "'";
     }
     std::string value;
@@ -69,11 +77,19 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o)
         return "--max-seconds needs a positive number of seconds, not '" + value + "'";
     } else if (arg == "--spins") {
       if (!ParseNumber(value, o.spins) || o.spins < 0) return "--spins needs a whole number of at least 0, not '" + value + "'";
+    } else if (arg == "--careers") {
+      if (!ParseNumber(value, o.careers) || o.careers < 1 || o.careers > kMaxCareers)
+        return "--careers needs a whole number from 1 to " + std::to_string(kMaxCareers) + ", not '" + value + "'";
+    } else if (arg == "--jobs") {
+      if (!ParseNumber(value, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
+        return "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" + value + "'";
     } else if (arg == "--ads") {
       if (!engine::AdsSdk::ParseBehaviour(value, o.ads)) return "--ads needs one of fill, nofill, fail, slow; not '" + value + "'";
     }
   }
   if (!sawMatches && !o.help && !o.version) return "--matches is required";
+  // A career's matches depend on the ones before: nothing of a single career can run beside it.
+  if (o.jobs > 1 && o.careers == 1) return "--jobs plays several careers at once: give --careers as well";
   return {};
 }
 

@@ -9,6 +9,9 @@
 
 namespace sim {
 
+inline constexpr int kMaxCareers = 10000;
+inline constexpr int kMaxJobs = 256;
+
 struct SimOptions {
   int matches = 1;
   int rivals = 9;
@@ -19,6 +22,9 @@ struct SimOptions {
   int spins = 0;  // roulette spins paid after every match
   bool wearNewSkins = false;  // the driver wears every new character at the title
   engine::AdsBehaviour ads = engine::AdsBehaviour::Fill;  // how the stand-in ad network answers
+  // Careers played side by side, and how many at once (see SimUsage).
+  int careers = 1;
+  int jobs = 1;
   bool json = false;
   bool help = false;
   bool version = false;

@@ -21,12 +21,13 @@
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SaveFailures.h"
+#include "tools/sim/Careers.h"
 #include "tools/sim/MatchRecorder.h"
 #include "tools/sim/SimOptions.h"
 
 namespace {
 
-int Run(const sim::SimOptions& options) {
+int Run(const sim::SimOptions& options, sim::CareerTotals& totals) {
   std::filesystem::path scratch;
   if (options.dataDir.empty()) {
     // Without a data directory the run must not touch the player's own career.
@@ -76,6 +77,7 @@ int Run(const sim::SimOptions& options) {
 
   engine::PlayerPrefs::Save();
   recorder.PrintSummary(engine::Time::time(), wall, failedSaves);
+  totals = {options.matches, failedSaves, engine::Time::time()};
   if (!scratch.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
@@ -100,5 +102,7 @@ int main(int argc, char** argv) {
     std::printf("rimeholt-sim %s\n", engine::kVersion);
     return 0;
   }
-  return Run(options);
+  if (options.careers > 1) return sim::RunCareers(options, Run);
+  sim::CareerTotals totals;
+  return Run(options, totals);
 }
