@@ -430,6 +430,7 @@ void WorldImpl::BuildOwnObject(ColliderEntry& c) {
   c.material = c.collider->material;
   c.position = transform.position();
   c.rotation = transform.rotation();
+  c.transformVersion = transform.worldVersion();
   c.object = std::make_unique<btCollisionObject>();
   btCollisionObject& object = *c.object;
   object.setCollisionShape(c.shape.get());
@@ -580,6 +581,16 @@ void WorldImpl::PushBody(BodyEntry& b, float step) {
 void WorldImpl::PushOwnObject(ColliderEntry& c) {
   const Transform& transform = c.collider->transform();
   const bool resized = UpdateShape(c, SizeOf(*c.collider, transform.lossyScale()));
+  // Most static colliders never move: their transforms' versions say so without reading poses.
+  const std::uint64_t version = transform.worldVersion();
+  if (!resized && version == c.transformVersion) {
+    if (!(c.material == c.collider->material)) {
+      c.material = c.collider->material;
+      ApplyMaterial(*c.object, c.material);
+    }
+    return;
+  }
+  c.transformVersion = version;
   const Vector3 position = transform.position();
   const Quaternion rotation = transform.rotation();
   if (resized || !(position == c.position) || !(rotation == c.rotation)) {

@@ -4,10 +4,14 @@
 // header outside src/engine/physics.
 
 // Bullet's inline box code trips GCC's flow analysis on a value it fills on every path.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <btBulletDynamicsCommon.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -61,6 +65,7 @@ struct ColliderEntry {
   ObjectTag tag;
   Vector3 position;  // the transform pose last pushed (own objects) or the pose in the
   Quaternion rotation;  // body's compound shape
+  std::uint64_t transformVersion = 0;  // of the transform when its own object's pose was pushed
 
   bool solid() const { return !trigger; }
   bool inBodyShape() const { return body && !trigger; }
