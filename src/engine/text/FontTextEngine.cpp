@@ -360,7 +360,7 @@ FontTextEngine::~FontTextEngine() = default;
 
 TextLayout FontTextEngine::Layout(const TextSettings& settings) { return impl_->Layout(settings); }
 
-void FontTextEngine::SetLanguage(std::string_view code) {
+void FontTextEngine::ApplyLanguage(std::string_view code) {
   impl_->language = code.empty() ? std::string("en") : std::string(code);
   impl_->region = RegionForLanguage(impl_->language);
 }

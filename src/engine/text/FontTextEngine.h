@@ -62,13 +62,15 @@ class FontTextEngine : public TextEngine {
   FontTextEngine& operator=(const FontTextEngine&) = delete;
 
   TextLayout Layout(const TextSettings& settings) override;
-  void SetLanguage(std::string_view code) override;
   const std::string& language() const;
 
   // Which face and glyph a quad of this engine's layouts shows; nothing for any other quad.
   std::optional<GlyphOrigin> OriginOf(const GlyphQuad& quad) const;
   // The atlas pages made so far.
   std::vector<const Texture2D*> atlasPages() const;
+
+ protected:
+  void ApplyLanguage(std::string_view code) override;
 
  private:
   struct Impl;

@@ -5,15 +5,13 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
-namespace {
-
-}  // namespace
 
 // Compares the fields with what was laid out without building a settings copy: this runs for
 // every label every frame.
 bool Text::LaidOutAs(Vector2 extents, float scale) const {
   const TextSettings& s = laidOut_;
-  return hasLayout_ && engine_ == TextEngine::current() && s.extents == extents && s.pixelScale == scale &&
+  return hasLayout_ && engine_ == TextEngine::current() && revision_ == TextEngine::revision() &&
+         s.extents == extents && s.pixelScale == scale &&
          s.fontSize == fontSize && s.fontStyle == fontStyle && s.lineSpacing == lineSpacing &&
          s.alignment == alignment && s.horizontalOverflow == horizontalOverflow &&
          s.verticalOverflow == verticalOverflow && s.richText == richText && s.bestFit == resizeTextForBestFit &&
@@ -43,6 +41,7 @@ bool Text::Relayout(Vector2 extents, float scale) {
   if (LaidOutAs(extents, scale)) return false;
   TextEngine* engine = TextEngine::current();
   engine_ = engine;
+  revision_ = TextEngine::revision();
   laidOut_ = Settings(extents, scale);
   hasLayout_ = true;
   if (!engine) {

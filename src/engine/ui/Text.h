@@ -10,8 +10,9 @@ namespace engine {
 
 // A line or block of text drawn in its object's rectangle, laid out by TextEngine::current().
 // The layout is kept until something it depends on changes (the text, a setting, the
-// rectangle's size or the canvas scale), so a label that stays the same costs nothing per
-// frame. With `richText`, `<color=#RRGGBBAA>…</color>` and `<b>…</b>` colour and embolden parts.
+// rectangle's size, the canvas scale, the text engine or its language), so a label that stays
+// the same costs nothing per frame. With `richText`, `<color=#RRGGBBAA>…</color>` and `<b>…</b>`
+// colour and embolden parts.
 class Text : public Graphic {
  public:
   std::string text;  // UTF-8
@@ -46,6 +47,7 @@ class Text : public Graphic {
 
   TextSettings laidOut_;
   TextEngine* engine_ = nullptr;
+  std::uint64_t revision_ = 0;  // TextEngine::revision() when laid out
   TextLayout layout_;
   bool hasLayout_ = false;
   int layoutCount_ = 0;

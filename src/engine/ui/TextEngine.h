@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,11 +72,22 @@ class TextEngine {
   virtual ~TextEngine() = default;
   virtual TextLayout Layout(const TextSettings& settings) = 0;
   // The device or chosen language ("en", "zh", "ja", "ko", …): picks the regional shapes of
-  // characters that the Chinese, Japanese and Korean faces share.
-  virtual void SetLanguage(std::string_view code) = 0;
+  // characters that the Chinese, Japanese and Korean faces share. A change of language makes
+  // every earlier layout stale (see revision).
+  void SetLanguage(std::string_view code);
 
   static TextEngine* current();
   static void Install(std::unique_ptr<TextEngine> engine);  // replaces the current one
+  // Moves on whenever the same settings may lay out differently from before: an engine
+  // installed, or the current engine's language changed. A text keeps its layout only while
+  // this stays where it was when the layout was made.
+  static std::uint64_t revision();
+
+ protected:
+  virtual void ApplyLanguage(std::string_view code) = 0;
+
+ private:
+  std::string language_;
 };
 
 }  // namespace engine

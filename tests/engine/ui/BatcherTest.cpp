@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -95,6 +97,25 @@ TEST_F(BatcherTest, NothingIsRebuiltWhenNothingChanged) {
   label.rectTransform()->sizeDelta = {300, 40};
   Collect();
   EXPECT_EQ(text().layouts, 3);
+}
+
+TEST_F(BatcherTest, ALanguageChangeLaysTextOutAgainOnceAndTheSameLanguageDoesNot) {
+  Text& label = Label("Title", {}, "Rimeholt");
+  Collect();
+  ASSERT_EQ(text().layouts, 1);
+  struct Step {
+    const char* language;
+    int layouts;
+  };
+  for (const Step& step : {Step{"zh", 2}, Step{"zh", 2}, Step{"ja", 3}, Step{"en", 4}}) {
+    SCOPED_TRACE(step.language);
+    engine::TextEngine::current()->SetLanguage(step.language);
+    Collect();
+    Collect();
+    EXPECT_EQ(text().language, step.language);
+    EXPECT_EQ(text().layouts, step.layouts);
+  }
+  EXPECT_EQ(label.layoutCount(), 4);
 }
 
 TEST_F(BatcherTest, AMeshTheCallerClearedIsFilledAgain) {

@@ -96,7 +96,7 @@ class FakeTextEngine : public engine::TextEngine {
     }
     return out;
   }
-  void SetLanguage(std::string_view code) override { language = std::string(code); }
+  void ApplyLanguage(std::string_view code) override { language = std::string(code); }
 
   const engine::Texture2D* page() const { return page_.get(); }
 
