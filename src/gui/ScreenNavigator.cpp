@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiBatcher.h"
 #include "match/GameStateController.h"
 
 using engine::Input;
@@ -82,6 +83,9 @@ Selectable* ScreenNavigator::FindButton(std::string_view name) {
 Vector2 ScreenNavigator::ScreenCentre(const Selectable& button) {
   auto* rt = button.gameObject().GetComponent<engine::RectTransform>();
   if (!rt) return {};
+  // Layouts place their children only when the interface is laid out, which a still pointer
+  // no longer asks for every frame.
+  engine::UpdateUiLayout(button.gameObject().scene());
   engine::Vector3 corners[4];
   rt->GetWorldCorners(corners);
   return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};

@@ -82,7 +82,12 @@ struct Node {
   bool interactable = true, blocksRaycasts = true;
   Clip clip;
 
-  // Geometry on screen.
+  // Geometry on screen, and the placement and scale it was made for: an element that only slid
+  // (a label following a fighter) has its geometry moved rather than made again.
+  bool built = false;
+  Affine builtWorld;
+  Vector2 builtSize;
+  float builtPixelScale = 0;
   std::vector<UiVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<Run> runs;
@@ -121,6 +126,7 @@ struct CanvasTree {
   bool RunLayouts();
   void Walk();
   void BuildGeometry(Node& node);
+  bool SlideGeometry(Node& node);
   void BuildModel(Node& node);
   void BuildGroupMesh(DrawGroup& group);
 };

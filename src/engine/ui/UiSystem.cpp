@@ -319,7 +319,7 @@ void CanvasTree::Walk() {
       clip.rect = clip.on ? Intersect(clip.rect, screen) : screen;
       clip.on = true;
     }
-    bool look = moved || alpha != node.alpha || !(clip == node.clip);
+    const bool restyled = alpha != node.alpha || !(clip == node.clip);
     node.alpha = alpha;
     node.clip = clip;
 
@@ -328,9 +328,10 @@ void CanvasTree::Walk() {
       g->pixelScale_ = pixelScale;
       // Both checks run: the content check records the fields it compared.
       const bool content = g->ContentChanged();
-      if (look || content || g->dirty_) {
+      if (moved || restyled || content || g->dirty_) {
+        const bool slid = !restyled && !content && !g->dirty_ && SlideGeometry(node);
         g->dirty_ = false;
-        BuildGeometry(node);
+        if (!slid) BuildGeometry(node);
         groups[static_cast<std::size_t>(node.drawGroup)].dirty = true;
       }
     }
@@ -340,9 +341,35 @@ void CanvasTree::Walk() {
   }
 }
 
+// Moves the geometry to the node's new placement when that differs from the one it was made
+// for by a translation alone; false when it must be made again. Outside a mask only: a slide
+// may cross the mask's edge.
+bool CanvasTree::SlideGeometry(Node& node) {
+  const Affine& was = node.builtWorld;
+  if (!node.built || node.clip.on || !(node.size == node.builtSize) || node.builtPixelScale != root->scaleFactor_ ||
+      !(node.world.c0 == was.c0) || !(node.world.c1 == was.c1) || !(node.world.c2 == was.c2)) {
+    return false;
+  }
+  const float dx = node.world.t.x - was.t.x, dy = node.world.t.y - was.t.y;
+  for (UiVertex& v : node.vertices) {
+    v.x += dx;
+    v.y += dy;
+  }
+  for (Run& run : node.runs) {
+    run.bounds.x += dx;
+    run.bounds.y += dy;
+  }
+  node.builtWorld.t = node.world.t;
+  return true;
+}
+
 void CanvasTree::BuildGeometry(Node& node) {
   static UiVertexHelper vh;  // reused: the frame is single-threaded
   vh.Clear();
+  node.built = true;
+  node.builtWorld = node.world;
+  node.builtSize = node.size;
+  node.builtPixelScale = root->scaleFactor_;
   Graphic& g = *node.graphic;
   vh.SetTexture(g.mainTexture());
   g.OnPopulateMesh(vh);
@@ -654,10 +681,19 @@ std::vector<UiSystem::GroupRef> UiSystem::DrawOrder() {
     GroupRef ref;
   };
   std::vector<Keyed> keyed;
+  // Hierarchy order only settles ties between groups of two canvases that share a sort order;
+  // finding it walks the scene, so it is found only when there is such a tie.
+  std::vector<std::pair<int, const detail::CanvasTree*>> orders;
+  for (const Entry& e : canvases_) {
+    if (!e.tree || !e.canvas || !e.canvas->isActiveAndEnabled() || !e.canvas->isRootCanvas()) continue;
+    for (const detail::DrawGroup& g : e.tree->groups) orders.emplace_back(g.sortOrder, e.tree.get());
+  }
+  std::sort(orders.begin(), orders.end());
+  bool needPaths = false;
+  for (std::size_t i = 1; i < orders.size() && !needPaths; ++i) {
+    needPaths = orders[i].first == orders[i - 1].first && orders[i].second != orders[i - 1].second;
+  }
   std::vector<GameObject*> sceneRoots;
-  int roots = 0;
-  for (const Entry& e : canvases_) roots += e.tree && e.canvas && e.canvas->isActiveAndEnabled() ? 1 : 0;
-  const bool needPaths = roots > 1;
   for (const Entry& e : canvases_) {
     if (!e.tree || !e.canvas || !e.canvas->isActiveAndEnabled() || !e.canvas->isRootCanvas()) continue;
     if (needPaths && sceneRoots.empty()) sceneRoots = e.canvas->gameObject().scene().RootObjects();

@@ -99,6 +99,53 @@ TEST_F(BatcherTest, NothingIsRebuiltWhenNothingChanged) {
   EXPECT_EQ(text().layouts, 3);
 }
 
+TEST_F(BatcherTest, AnElementThatOnlySlidDrawsWhereAFreshBuildWouldAndATurnOrAMaskBuildsIt) {
+  // A name plate following a fighter: a picture and a label under one moving parent.
+  engine::RectTransform& plate = Element("Plate", {}, {300, 80});
+  Image& icon = Picture("Icon", {-110, 0}, {64, 64}, &plate.transform());
+  Text& label = Label("Name", {40, 0}, "Rival", &plate.transform());
+  auto positions = [this] {
+    std::vector<engine::Vector2> out;
+    for (const engine::UiVertex& v : Collect().vertices) out.push_back({v.x, v.y});
+    return out;
+  };
+  const std::vector<engine::Vector2> start = positions();
+  ASSERT_FALSE(start.empty());
+  for (int step = 1; step <= 3; ++step) plate.setAnchoredPosition({37.5f * static_cast<float>(step), -21.25f * static_cast<float>(step)});
+  const std::vector<engine::Vector2> slid = positions();
+  ASSERT_EQ(slid.size(), start.size());
+  for (std::size_t i = 0; i < slid.size(); ++i) {
+    EXPECT_NEAR(slid[i].x, start[i].x + 112.5f, 1e-3f);
+    EXPECT_NEAR(slid[i].y, start[i].y - 63.75f, 1e-3f);
+  }
+  EXPECT_EQ(text().layouts, 1);
+  // Made again from scratch where it now stands, it draws the same.
+  icon.color = {1, 1, 1, 0.99f};
+  label.color = {1, 1, 1, 0.99f};
+  const std::vector<engine::Vector2> rebuilt = positions();
+  ASSERT_EQ(rebuilt.size(), slid.size());
+  for (std::size_t i = 0; i < slid.size(); ++i) {
+    EXPECT_NEAR(rebuilt[i].x, slid[i].x, 1e-3f);
+    EXPECT_NEAR(rebuilt[i].y, slid[i].y, 1e-3f);
+  }
+
+  // A quarter turn is no slide: the plate stands upright.
+  plate.transform().setLocalRotation(engine::Quaternion::Euler(0, 0, 90));
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (const engine::Vector2& p : positions()) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  EXPECT_GT(y1 - y0, x1 - x0);
+
+  // Inside a mask a move past its edge culls what went out.
+  engine::RectTransform& viewport = Element("Viewport", {0, 600}, {400, 400});
+  viewport.gameObject().AddComponent<engine::RectMask2D>();
+  Image& inside = Picture("Inside", {}, {100, 100}, &viewport.transform());
+  const std::size_t all = Collect().indices.size();
+  inside.rectTransform()->setAnchoredPosition({0, 700});
+  EXPECT_EQ(Collect().indices.size(), all - 6);
+}
+
 TEST_F(BatcherTest, ALanguageChangeLaysTextOutAgainOnceAndTheSameLanguageDoesNot) {
   Text& label = Label("Title", {}, "Rimeholt");
   Collect();
