@@ -3,10 +3,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Screen.h"
 
 class HoldBigBallActor;
 namespace engine {
 class Camera;
+class Canvas;
 class Image;
 class Text;
 class Transform;
@@ -32,6 +34,12 @@ class PlayNameAnchorLabel : public engine::Component {
 
   void SetPlayer(HoldBigBallActor& player);
   // Puts the label over its fighter, or off screen when it has none or the fighter has fallen
-  // for good.
+  // for good. Near the screen's edge the whole label is kept inside the safe area; a fighter
+  // well outside the screen has no label there, its edge pointer shows where it is.
   void UpdatePosition();
+
+ private:
+  engine::Vector3 KeptInside(engine::Rect area, engine::Vector3 seen, float scale) const;
+
+  engine::Ref<engine::Canvas> canvas_;
 };

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gui/FlowClickFixture.h"
 #include "gui/GUIGameResult.h"
@@ -82,6 +86,47 @@ TEST_F(ResultScreensTest, NameLabelsTakeNameAndRankAtBindingAndLeaveWithTheirFal
   Frames(3);
   EXPECT_EQ(label.Player.get(), &rival);
   EXPECT_EQ(label.transform().position().x, PlayNameAnchorLabel::kGonePosition.x);
+}
+
+TEST_F(ResultScreensTest, ANameLabelNearTheEdgeStaysWhollyInsideTheSafeAreaAndOneFarOutLeaves) {
+  StartGame("en", 1);
+  PlayMatch();
+  PlayNameAnchorLabel& label = *InGameGUI::Instance()->enemyNameList[1];
+  ASSERT_TRUE(label.Player && label.Camera);
+  // The label follows a stand-in placed where each case wants the fighter on the screen.
+  engine::GameObject& spot = engine::GameObject::Create("Spot");
+  label.Target = &spot.transform();
+  const float depth = label.Camera->WorldToScreenPoint(label.Player->transform().position()).z;
+  const engine::Rect notched{0, 80, 1080, 1740};  // cut-outs at the top and bottom
+  engine::Screen::SetSafeArea(notched);
+  struct Case {
+    const char* name;
+    float x, y, z;
+    bool shown;
+  };
+  for (const Case& c : {Case{"centre", 540, 900, depth, true}, Case{"left edge", 10, 900, depth, true},
+                        Case{"right edge", 1075, 900, depth, true}, Case{"under the top cut-out", 540, 1850, depth, true},
+                        Case{"just below the screen", 300, -40, depth, true}, Case{"far left", -900, 900, depth, false},
+                        Case{"behind the camera", 540, 900, -depth, false}}) {
+    SCOPED_TRACE(c.name);
+    spot.transform().setPosition(label.Camera->ScreenToWorldPoint({c.x, c.y, c.z}));
+    label.UpdatePosition();
+    if (!c.shown) {
+      EXPECT_EQ(label.transform().position().x, PlayNameAnchorLabel::kGonePosition.x);
+      continue;
+    }
+    engine::Vector3 corners[4];
+    label.GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    EXPECT_GE(corners[0].x, notched.x - 0.5f);
+    EXPECT_GE(corners[0].y, notched.y - 0.5f);
+    EXPECT_LE(corners[2].x, notched.x + notched.width + 0.5f);
+    EXPECT_LE(corners[2].y, notched.y + notched.height + 0.5f);
+    if (std::string_view(c.name) == "centre") {
+      // Away from the edges the label stands at its height straight above the fighter.
+      EXPECT_NEAR(label.transform().position().x, c.x, 0.5f);
+      EXPECT_NEAR(label.transform().position().y, c.y + PlayNameAnchorLabel::kHeightAbove, 0.5f);
+    }
+  }
 }
 
 TEST_F(ResultScreensTest, EachKnockOutShowsOneMoreThanTheFallenFightersKillsAndTheCountStartsAtZero) {
@@ -240,9 +285,13 @@ TEST_F(ResultScreensTest, TwoMatchesFromTitleToTitleByClicks) {
       Continue();
       ASSERT_TRUE(RunUntil(GSC::Title, 1)) << GSC::Current()->Name();
       Seconds(3);
-      if (Pressable("Rank Up Close Button")) {
-        Click("Rank Up Close Button");
-        Seconds(1);
+      // Over the title: the rank-up view, then the rate dialog once a won match ends the third
+      // or a later one played (the data directory stays across the restart).
+      for (const char* close : {"Rank Up Close Button", "Rate Later Button"}) {
+        if (Pressable(close)) {
+          Click(close);
+          Seconds(1);
+        }
       }
       EXPECT_TRUE(Pressable("Start Button"));
     }
