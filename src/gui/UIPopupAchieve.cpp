@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gui/GUISkin.h"
+#include "match/GameStateController.h"
 #include "ucenter/AchievementSystem.h"
 #include "ucenter/GameAchieveMan.h"
 #include "ucenter/SkinThumbnails.h"
@@ -21,6 +22,9 @@ void UIPopupAchieve::Start() {
   if (popup) popup->SetActive(false);
   if (GameAchieveMan* catalogue = GameAchieveMan::Instance())
     catalogue->OnOpenAchievePopup.Subscribe(*this, [this](AchieveUnit& unit) { OpenAchievePopup(unit); });
+  GameStateController::Title.OnStart().Subscribe(*this, [this] {
+    if (!showing_) ShowNext();
+  });
 }
 
 void UIPopupAchieve::OpenAchievePopup(AchieveUnit& achievement) {
@@ -42,7 +46,8 @@ void UIPopupAchieve::SetRise(float y) {
 }
 
 void UIPopupAchieve::ShowNext() {
-  if (queue_.empty()) {
+  using GSC = GameStateController;
+  if (queue_.empty() || GSC::NowStateIs(GSC::Result) || GSC::NowStateIs(GSC::GUISpiner)) {
     showing_ = false;
     current_ = nullptr;
     return;

@@ -19,7 +19,8 @@ class AchieveUnit;
 
 // Slides down from above when an achievement unlocks a character, shows the character's picture
 // for a few seconds and slides away. Achievements that land while it shows wait their turn, so
-// that every character unlocked in one match gets its popup.
+// that every character unlocked in one match gets its popup. On the result and the roulette,
+// whose tops carry the ranking and the wheel, popups wait for the title instead.
 class UIPopupAchieve : public QelBase::SingletonDefine<UIPopupAchieve> {
  public:
   using AchieveUnit = QelBase::UCenter::AchievementSystem::AchieveUnit;
@@ -35,8 +36,8 @@ class UIPopupAchieve : public QelBase::SingletonDefine<UIPopupAchieve> {
   engine::Ref<engine::Image> skinPicture;
   engine::Ref<engine::Text> descriptionText;
 
-  // Shows the popup for the achievement's character, or queues it while another shows; an
-  // achievement that unlocks no character gets none.
+  // Shows the popup for the achievement's character, or queues it while another shows or while
+  // the result or the roulette is up; an achievement that unlocks no character gets none.
   void OpenAchievePopup(AchieveUnit& achievement);
   bool IsShowing() const { return showing_; }
   std::size_t QueuedCount() const { return queue_.size(); }
@@ -47,6 +48,7 @@ class UIPopupAchieve : public QelBase::SingletonDefine<UIPopupAchieve> {
   void Start() override;
 
  private:
+  // The next waiting one, unless the result or the roulette is up.
   void ShowNext();
   void Show(const std::shared_ptr<AchieveUnit>& achievement);
   void SetRise(float y);

@@ -14,6 +14,7 @@
 #include "gui/GUISnapScroll.h"
 #include "gui/IconNotificationAnimation.h"
 #include "gui/UIPopupAchieve.h"
+#include "match/HoltPlayManager.h"
 #include "progress/PhysiqueAchieve.h"
 #include "support/SceneFixture.h"
 #include "ucenter/AchievementSystem.h"
@@ -255,6 +256,36 @@ TEST_F(SkinScreenTest, TwoAchievementsInOneMomentGetTheirPopupsOneAfterTheOther)
   EXPECT_FALSE(popup.IsShowing());
   EXPECT_FALSE(popup.popup->activeSelf());
   EXPECT_FLOAT_EQ(panel->anchoredPosition().y, popup.defPos.y + UIPopupAchieve::kRise);
+}
+
+TEST_F(SkinScreenTest, PopupsDueOnTheResultWaitForTheTitle) {
+  StartGame("en", 3);
+  UIPopupAchieve& popup = *UIPopupAchieve::Instance();
+  Click("Start Button");
+  ASSERT_TRUE(RunUntil(GSC::Game, 30));
+  HoltPlayManager& match = *HoltPlayManager::Instance();
+  const auto rivals = match.ActiveEnemies;
+  for (const auto& rival : rivals)
+    if (rival) match.LosePlayer(*rival);
+  ASSERT_TRUE(RunUntil(GSC::Success, 1));
+  Frames(3);
+  ASSERT_EQ(popup.Showing(), &Unit("champion"));  // won: it shows at once
+  Unit("x2Snowball").Achieve();
+  ASSERT_TRUE(RunUntil(GSC::Result, 3.5));
+  Seconds(1.5);  // the first is done: the other does not cover the result's ranking
+  EXPECT_FALSE(popup.IsShowing());
+  EXPECT_FALSE(popup.popup->activeSelf());
+  // Nor does one that lands on the result itself.
+  Unit("Kill4In1Game").Achieve();
+  EXPECT_FALSE(popup.IsShowing());
+  EXPECT_EQ(popup.QueuedCount(), 2u);
+  for (int i = 0; i < 600 && GSC::NowStateIs(GSC::Result); ++i) {
+    if (!debug::FlowDriver::PressButtonNamed("Ad Close Button")) debug::FlowDriver::PressButtonNamed("Continue Button");
+    Frames(3);
+  }
+  ASSERT_TRUE(RunUntil(GSC::Title, 1));
+  EXPECT_EQ(popup.Showing(), &Unit("x2Snowball"));
+  EXPECT_EQ(popup.QueuedCount(), 1u);
 }
 
 TEST_F(SkinScreenTest, TheBadgePulsesWhileShownAndRestartsFromItsOwnSize) {
