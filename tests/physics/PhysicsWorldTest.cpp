@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -256,6 +257,49 @@ TEST_F(PhysicsTest, RaycastDownMeetsOnlyTheLayersOfItsMask) {
   EXPECT_EQ(hit.gameObject()->name(), "below") << "the field is not on that layer";
   ASSERT_TRUE(Physics::Raycast({1, -0.2f, 2}, Vector3::down(), hit, 10));
   EXPECT_EQ(hit.gameObject()->name(), "below") << "a ray does not meet a collider it starts inside";
+}
+
+// Close to a box's edges a ray that passes beside or under it crosses the plane of a face
+// outside the face: that is no hit, whatever other boxes the ray starts in. Turned boxes are met
+// in their own frame.
+TEST_F(PhysicsTest, RaysMeetBoxesExactlyAtTheirEdges) {
+  StaticBox("strip", {-10.8f, -0.5f, 0}, {3.6f, 1, 20});
+  // A round floor's centre: twelve long boxes turned about the vertical, crossing at the middle.
+  const float apothem = 4.5f * std::cos(7.5f * engine::Mathf::Deg2Rad);
+  const float halfEdge = 4.5f * std::sin(7.5f * engine::Mathf::Deg2Rad);
+  for (float degrees = 7.5f; degrees < 180; degrees += 15) {
+    StaticBox("spoke", {0, -0.5f, 0}, {2 * halfEdge, 1, 2 * apothem}).transform().setRotation(Quaternion::Euler(0, degrees, 0));
+  }
+  GameObject& turned = StaticBox("turned", {20, -0.5f, 0}, {3.6f, 1, 4});
+  turned.transform().setRotation(Quaternion::Euler(0, 30, 0));
+  const Vector3 side = turned.transform().right();
+  struct Case {
+    const char* what;
+    Vector3 origin, direction;
+    float length;
+    const char* met;  // null: nothing
+    float distance;
+    Vector3 normal;
+  } cases[] = {
+      {"out of the spokes it starts in, under a spoke", {-4.3329668f, -0.204804182f, -0.407312393f},
+       {0.897267699f, -0.853819489f, 0.201361656f}, 3.71170402f, nullptr, 0, {}},
+      {"under the strip's end", {-10.9168415f, -0.546019316f, -10.5555592f}, {-0.21581924f, -0.82585454f, 0.799313784f},
+       5.61833191f, nullptr, 0, {}},
+      {"down beside the side face", {-12.605f, 1, 0}, Vector3::down(), 3, nullptr, 0, {}},
+      {"down just inside the side face", {-12.595f, 1, 0}, Vector3::down(), 3, "strip", 1, Vector3::up()},
+      {"along the strip onto its end", {-10.8f, -0.5f, -12}, {0, 0, 1}, 3, "strip", 2, {0, 0, -1}},
+      {"onto the side of a turned box", Vector3{20, -0.5f, 0} + side * 3, side * -2, 3, "turned", 1.2f, side},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool met = Physics::Raycast(c.origin, c.direction, hit, c.length);
+    ASSERT_EQ(met, c.met != nullptr) << c.what;
+    if (!met) continue;
+    EXPECT_EQ(hit.gameObject()->name(), c.met) << c.what;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.what;
+    EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0, 1e-4f) << c.what;
+    EXPECT_NEAR(Vector3::Distance(hit.point, c.origin + c.direction.normalized() * c.distance), 0, 1e-4f) << c.what;
+  }
 }
 
 TEST_F(PhysicsTest, StaticCollidersFollowTheirTransforms) {

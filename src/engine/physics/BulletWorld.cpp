@@ -772,13 +772,27 @@ void WorldImpl::Dispatch(const Began& event) {
 
 // ---- queries --------------------------------------------------------------------------------
 
+namespace {
+
+// A box object as the ray test meets it: the pose pushed last and the extents with the margin.
+void BoxPoseOf(const btCollisionObject& object, QueryBoxPose& pose) {
+  const btTransform& world = object.getWorldTransform();
+  const auto& shape = static_cast<const btBoxShape&>(*object.getCollisionShape());
+  pose.center = FromBt(world.getOrigin());
+  for (int i = 0; i < 3; ++i) pose.axes[i] = FromBt(world.getBasis().getColumn(i));
+  pose.halfExtents = FromBt(shape.getHalfExtentsWithMargin());
+}
+
+}  // namespace
+
 bool WorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask) {
   Flush(false, 0);
   const float length = direction.magnitude();
   if (!(length > 1e-12f) || !(maxDistance > 0)) return false;
   const float distance = std::min(maxDistance, kMaxRayLength);
+  const Vector3 unit = direction / length;
   const btVector3 from = Bt(origin);
-  const btVector3 to = Bt(origin + direction / length * distance);
+  const btVector3 to = Bt(origin + unit * distance);
 
   struct Nearest : btCollisionWorld::RayResultCallback {
     const WorldImpl* world = nullptr;
@@ -822,7 +836,50 @@ bool WorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, floa
   nearest.world = this;
   nearest.mask = static_cast<unsigned>(layerMask);
   nearest.hitTriggers = owner_.queriesHitTriggers;
-  world_->rayTest(from, to, nearest);
+
+  // The broadphase walk of Bullet's own ray test, with boxes met exactly. Bullet's cast of a
+  // ray against a convex shape is an approximation that, close to a box's edges, reports rays
+  // that pass beside or under the box as hits on the plane of a face; everything else (spheres,
+  // capsules, compound bodies) still goes through that cast.
+  struct Walk : btBroadphaseRayCallback {
+    Nearest* result = nullptr;
+    Vector3 origin, unit;
+    float length = 0;
+    btTransform fromPose, toPose;
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (result->m_closestHitFraction == 0) return false;
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!result->needsCollision(object->getBroadphaseHandle())) return true;
+      const btCollisionShape* shape = object->getCollisionShape();
+      if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), *result);
+        return true;
+      }
+      QueryBoxPose box;
+      BoxPoseOf(*object, box);
+      float at = 0;
+      Vector3 normal;
+      if (!RayEntersBox(origin, unit, length, box, &at, &normal)) return true;
+      btCollisionWorld::LocalRayResult r(object, nullptr, Bt(normal), at / length);
+      result->addSingleResult(r, true);
+      return true;
+    }
+  } walk;
+  walk.result = &nearest;
+  walk.origin = origin;
+  walk.unit = unit;
+  walk.length = distance;
+  walk.fromPose = btTransform(btQuaternion::getIdentity(), from);
+  walk.toPose = btTransform(btQuaternion::getIdentity(), to);
+  // As Bullet's own ray test sets up its walk of the broadphase tree.
+  btVector3 rayDirection = to - from;
+  rayDirection.normalize();
+  for (int i = 0; i < 3; ++i) {
+    walk.m_rayDirectionInverse[i] = rayDirection[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / rayDirection[i];
+    walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0 ? 1 : 0;
+  }
+  walk.m_lambda_max = rayDirection.dot(to - from);
+  world_->getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
   if (!nearest.found) return false;
   if (hit) {
     hit->point = FromBt(from.lerp(to, nearest.m_closestHitFraction));

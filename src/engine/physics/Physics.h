@@ -11,6 +11,22 @@ class GameObject;
 class Rigidbody;
 class Transform;
 
+// A box as ray queries meet it: its centre and axes in the world and its half extents (scaled,
+// and at least the smallest size the world gives any collider).
+struct QueryBoxPose {
+  Vector3 center;
+  Vector3 axes[3];  // the world directions of the box's own x, y and z
+  Vector3 halfExtents;
+};
+
+// The exact test the physics world's ray queries make against every box: whether the segment
+// from `origin` along the unit `direction` for `length` enters `box`, and if so at what distance
+// and through which face (its outward normal). A segment that starts inside the box or on its
+// surface does not enter it. Code that keeps its own copy of boxes uses the same test, so that
+// its answers are the world's to the last bit.
+bool RayEntersBox(Vector3 origin, Vector3 direction, float length, const QueryBoxPose& box, float* distance = nullptr,
+                  Vector3* normal = nullptr);
+
 // The nearest collider a ray met.
 struct RaycastHit {
   Vector3 point;

@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletWorld.h"
@@ -90,6 +93,42 @@ PhysicsWorld* ActiveWorld() {
   return scene ? scene->FindSystem<PhysicsWorld>() : nullptr;
 }
 }  // namespace
+
+bool RayEntersBox(Vector3 origin, Vector3 direction, float length, const QueryBoxPose& box, float* distance,
+                  Vector3* normal) {
+  const Vector3 offset = origin - box.center;
+  const float half[3] = {box.halfExtents.x, box.halfExtents.y, box.halfExtents.z};
+  float o[3], d[3];
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    o[i] = Vector3::Dot(offset, box.axes[i]);
+    d[i] = Vector3::Dot(direction, box.axes[i]);
+    inside = inside && std::fabs(o[i]) <= half[i];
+  }
+  if (inside) return false;
+  // Slab by slab: the part of the segment between each pair of faces, narrowed to what lies
+  // between all three. Starting outside, the face last entered is the one the segment enters by.
+  float near = 0, far = length;
+  int face = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) {
+      if (std::fabs(o[i]) > half[i]) return false;
+      continue;
+    }
+    float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > near) {
+      near = t0;
+      face = i;
+    }
+    far = std::min(far, t1);
+    if (near > far) return false;
+  }
+  if (face < 0) return false;  // outside only by rounding: the segment never crosses a face
+  if (distance) *distance = near;
+  if (normal) *normal = d[face] > 0 ? -box.axes[face] : box.axes[face];
+  return true;
+}
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
   PhysicsWorld* world = ActiveWorld();
