@@ -6,6 +6,7 @@
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "gui/FlowClickFixture.h"
@@ -169,6 +170,25 @@ TEST_F(PauseMenuTest, AMatchLeftCountsAsLostAndLeavesNothingBehind) {
   EXPECT_EQ(SnowScoreMan::Instance()->PlayCount(), 2);
   EXPECT_EQ(SnowScoreMan::Instance()->Exp(), 0);
   EXPECT_EQ(HoltPlayManager::Instance()->player->LifeCount, 0);
+}
+
+// Left while the claw carries the player back after a fall: the fighter stands still on the
+// title where every match leaves it, rather than being carried across it and let go there.
+TEST_F(PauseMenuTest, AMatchLeftDuringARescueLeavesThePlayerStillOnTheTitle) {
+  PlayToGame();
+  HoldBigBallActor& player = *HoltPlayManager::Instance()->player;
+  player.LifeCount = 1;
+  player.transform().setPosition({80, 1, 0});  // off the field
+  for (int i = 0; i < 600 && !player.isRescued; ++i) Frames(1);
+  ASSERT_TRUE(player.isRescued);
+  Seconds(0.5);  // under way
+  Press(KeyCode::Escape);
+  Click("Title Button");
+  ASSERT_TRUE(GSC::NowStateIs(GSC::Title));
+  Seconds(3);
+  EXPECT_FALSE(player.isRescued);
+  EXPECT_TRUE(player.rigid->isKinematic);
+  EXPECT_EQ(player.transform().position(), engine::Vector3::zero());
 }
 
 // The keyboard and the controller work on both panels: the arrows move the selection, Enter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -104,4 +105,5 @@ class HoldBigBallActor : public engine::Component {
   BigSnowBall* HeldBall() const;
 
   engine::Tween growth_;
+  std::array<engine::Tween, 3> rescueMoves_;  // the claw's carry, along x, z and y
 };
