@@ -5,7 +5,6 @@
 
 #include "combat/pools/BasePoolMan.h"
 #include "combat/fighter/BigSnowBall.h"
-#include "combat/field/ScopeField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -82,6 +81,13 @@ void HoldBigBallActor::Start() {
       // be given a new one.
       heldBall = nullptr;
       if (!isDead) StopCoroutine(snowballMakingReserve);
+      // A rescue under way ends with a match left for the title: the claw would otherwise carry
+      // the fighter across the title and let it go there, no longer held still.
+      if (isRescued) {
+        for (engine::Tween& move : rescueMoves_) move.Kill();
+        isRescued = false;
+        if (RescueObject) RescueObject->Bye();
+      }
     } catch (const std::exception& e) {
       engine::Log::Warning(std::string("HoldBigBallActor: returning the held ball failed: ") + e.what());
     }
@@ -90,7 +96,7 @@ void HoldBigBallActor::Start() {
 
 void HoldBigBallActor::UpdateStatus() {
   const Vector3 origin = transform().position() + Vector3{0, kGroundProbeRise, 0};
-  const bool hit = ScopeField::ProbeGround(origin, Vector3::down(), kGroundProbeLength, onGroundConditionLayerMask);
+  const bool hit = engine::Physics::Raycast(origin, Vector3::down(), kGroundProbeLength, onGroundConditionLayerMask);
   if (hit && !isStanding) {
     OnLanding.Invoke();
     if (!HeldBall()) MakeSnowBall(0, kNewBallDelay);
@@ -223,9 +229,11 @@ void HoldBigBallActor::StartRescue() {
   --LifeCount;
   isRescued = true;
   if (rigid) rigid->isKinematic = true;
-  engine::Tween::MoveX(transform(), 0, kRescueSeconds).SetDelay(kRescueDelay).SetEase(engine::Ease::InOutQuint);
-  engine::Tween::MoveZ(transform(), 0, kRescueSeconds).SetDelay(kRescueDelay).SetEase(engine::Ease::InOutQuint);
-  engine::Tween::MoveY(transform(), kRescueHeight, kRescueSeconds)
+  rescueMoves_[0] =
+      engine::Tween::MoveX(transform(), 0, kRescueSeconds).SetDelay(kRescueDelay).SetEase(engine::Ease::InOutQuint);
+  rescueMoves_[1] =
+      engine::Tween::MoveZ(transform(), 0, kRescueSeconds).SetDelay(kRescueDelay).SetEase(engine::Ease::InOutQuint);
+  rescueMoves_[2] = engine::Tween::MoveY(transform(), kRescueHeight, kRescueSeconds)
       .SetDelay(kRescueDelay)
       .SetEase(engine::Ease::OutQuad)
       .OnComplete([this] {
