@@ -3,7 +3,12 @@
 #include <cmath>
 
 #include "combat/field/ScopeFieldMan.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderers.h"
 #include "engine/tween/Tween.h"
@@ -11,6 +16,7 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Ref;
+using engine::Vector3;
 
 namespace {
 
@@ -111,4 +117,124 @@ engine::Routine ScopeField::BreakPart(int idx) {
     partTweens[slot].push_back(engine::Tween::MoveY(part->transform(), kFallToHeight, kFallSeconds).SetEase(engine::Ease::InQuad));
   }
   routineSlots[static_cast<std::size_t>(idx)] = {};
+}
+
+// ---- ground probes ----------------------------------------------------------------------------
+
+namespace {
+
+// Rays are cut to this length, as the physics world cuts them.
+constexpr float kMaxRayLength = 1e5f;
+// Room left around each box's bounds for rounding, so that no ray the exact test would let
+// meet a box is rejected by the bounds first.
+constexpr float kBoundsSlack = 1e-3f;
+
+int FieldLayer() {
+  static const int layer = engine::LayerMask::NameToLayer("FieldCollider");
+  return layer;
+}
+
+float AxisOf(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+}  // namespace
+
+void ScopeField::Bounds::Add(const Bounds& other) {
+  min = {std::min(min.x, other.min.x), std::min(min.y, other.min.y), std::min(min.z, other.min.z)};
+  max = {std::max(max.x, other.max.x), std::max(max.y, other.max.y), std::max(max.z, other.max.z)};
+}
+
+bool ScopeField::RefreshProbeBoxes() {
+  auto* world = gameObject().scene().FindSystem<engine::PhysicsWorld>();
+  if (!world) return false;
+  const std::uint64_t version = world->staticVersion();
+  if (version == probeVersion) return probeExact;
+  probeVersion = version;
+  probeBoxes.clear();
+  probeGroups.clear();
+  probeExact = false;
+  constexpr float kHuge = 3.4e38f;
+  probeBounds = {{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}};
+  const int layer = FieldLayer();
+  // One group per part, so that a ray far from a part skips all its boxes at once; colliders
+  // outside the parts (none in the game's fields) make groups of their own.
+  std::vector<GameObject*> holders;
+  if (BreakablePartParent) {
+    for (engine::Transform* part : BreakablePartParent->transform().children()) holders.push_back(&part->gameObject());
+  }
+  auto underParts = [this](const engine::Transform& t) {
+    for (const engine::Transform* p = t.parent(); p; p = p->parent()) {
+      if (BreakablePartParent && p == &BreakablePartParent->transform()) return true;
+    }
+    return false;
+  };
+  auto add = [&](GameObject& holder, bool ownGroup) {
+    bool opened = false;
+    for (engine::Collider* collider : holder.GetComponentsInChildren<engine::Collider>()) {
+      if (!collider->isActiveAndEnabled() || collider->gameObject().layer() != layer) continue;
+      if (!ownGroup && underParts(collider->transform())) continue;
+      engine::QueryBoxPose box;
+      if (collider->shape() != engine::Collider::Shape::Box ||
+          !world->QueryBox(static_cast<const engine::BoxCollider&>(*collider), box)) {
+        return false;
+      }
+      Vector3 reach{kBoundsSlack, kBoundsSlack, kBoundsSlack};
+      for (int i = 0; i < 3; ++i) {
+        const Vector3 a = box.axes[i] * AxisOf(box.halfExtents, i);
+        reach = reach + Vector3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
+      }
+      const Bounds bounds{box.center - reach, box.center + reach};
+      if (!opened || !ownGroup) {
+        probeGroups.push_back({bounds, probeBoxes.size(), 0});
+        opened = true;
+      } else {
+        probeGroups.back().bounds.Add(bounds);
+      }
+      ++probeGroups.back().count;
+      probeBoxes.push_back(box);
+      probeBounds.Add(bounds);
+    }
+    return true;
+  };
+  for (GameObject* part : holders) {
+    if (!add(*part, true)) return false;
+  }
+  if (!add(gameObject(), false)) return false;
+  probeExact = true;
+  return true;
+}
+
+bool ScopeField::Raycast(Vector3 origin, Vector3 direction, float maxDistance) {
+  if (!gameObject().activeInHierarchy()) return false;
+  if (!RefreshProbeBoxes()) {
+    return engine::Physics::Raycast(origin, direction, maxDistance, 1 << FieldLayer());
+  }
+  // The same segment the physics world would test, computed the same way.
+  const float length = direction.magnitude();
+  if (!(length > 1e-12f) || !(maxDistance > 0)) return false;
+  const Vector3 d = direction / length;
+  const float reach = std::min(maxDistance, kMaxRayLength);
+  const Vector3 end = origin + d * reach;
+  const Bounds ray{{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
+                   {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
+  auto overlaps = [&ray](const Bounds& b) {
+    return ray.min.x <= b.max.x && ray.max.x >= b.min.x && ray.min.y <= b.max.y && ray.max.y >= b.min.y &&
+           ray.min.z <= b.max.z && ray.max.z >= b.min.z;
+  };
+  if (!overlaps(probeBounds)) return false;
+  for (const Group& group : probeGroups) {
+    if (!overlaps(group.bounds)) continue;
+    for (std::size_t i = group.first; i < group.first + group.count; ++i) {
+      if (engine::RayEntersBox(origin, d, reach, probeBoxes[i])) return true;
+    }
+  }
+  return false;
+}
+
+bool ScopeField::ProbeGround(Vector3 origin, Vector3 direction, float maxDistance, int layerMask) {
+  if (layerMask == (1 << FieldLayer())) {
+    ScopeFieldMan* fields = ScopeFieldMan::Instance();
+    ScopeField* field = fields ? fields->currentField.get() : nullptr;
+    if (field && field->gameObject().activeInHierarchy()) return field->Raycast(origin, direction, maxDistance);
+  }
+  return engine::Physics::Raycast(origin, direction, maxDistance, layerMask);
 }

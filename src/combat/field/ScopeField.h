@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 
@@ -40,7 +43,34 @@ class ScopeField : public engine::Component {
   // Running break routines by list index (one slot per child of BreakablePartParent).
   const std::vector<engine::RoutineHandle>& RoutineSlots() const { return routineSlots; }
 
+  // Whether a ray meets one of this field's parts within maxDistance: what Physics::Raycast
+  // answers on the "FieldCollider" layer, from the field's own copy of its boxes as the physics
+  // world last placed them (a bounds check per part, then the world's own exact box test).
+  // False while the field is not in play.
+  bool Raycast(engine::Vector3 origin, engine::Vector3 direction, float maxDistance);
+  // The ground probes of fighters and bots: the current field answers a ray on exactly its
+  // layer when it can; any other mask, or no field in play, goes to Physics::Raycast.
+  static bool ProbeGround(engine::Vector3 origin, engine::Vector3 direction, float maxDistance, int layerMask);
+
  private:
+  struct Bounds {
+    engine::Vector3 min, max;
+    void Add(const Bounds& other);
+  };
+  struct Group {  // the boxes of one part, with their common bounds
+    Bounds bounds;
+    std::size_t first = 0, count = 0;
+  };
+  // False when a collider of the field on its layer is not a static box: then only
+  // Physics::Raycast can answer.
+  bool RefreshProbeBoxes();
+
+  std::vector<engine::QueryBoxPose> probeBoxes;
+  std::vector<Group> probeGroups;
+  Bounds probeBounds;
+  std::uint64_t probeVersion = 0;
+  bool probeExact = false;
+
   std::vector<engine::RoutineHandle> routineSlots;
   // Colour changes and falls of each list part, stopped when the field is reset.
   std::vector<std::vector<engine::Tween>> partTweens;

@@ -1,5 +1,6 @@
 #include "combat/rivals/RimeholtInput.h"
 
+#include "combat/field/ScopeField.h"
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/Random.h"
@@ -15,7 +16,7 @@ using engine::Vector3;
 namespace {
 
 bool GroundBelow(Vector3 at, float length, int layerMask) {
-  return engine::Physics::Raycast(at, Vector3::down(), length, layerMask);
+  return ScopeField::ProbeGround(at, Vector3::down(), length, layerMask);
 }
 
 Vector3 TurnLeftQuarter(Vector3 d) { return {-d.z, d.y, d.x}; }

@@ -308,7 +308,10 @@ void WorldImpl::DestroyBody(BodyEntry& b) {
 }
 
 void WorldImpl::DestroyOwnObject(ColliderEntry& c) {
-  if (c.object) world_->removeCollisionObject(c.object.get());
+  if (c.object) {
+    world_->removeCollisionObject(c.object.get());
+    if (!c.body) ++staticVersion_;
+  }
   c.object.reset();
 }
 
@@ -431,6 +434,7 @@ void WorldImpl::BuildOwnObject(ColliderEntry& c) {
   c.position = transform.position();
   c.rotation = transform.rotation();
   c.transformVersion = transform.worldVersion();
+  if (!c.body) ++staticVersion_;
   c.object = std::make_unique<btCollisionObject>();
   btCollisionObject& object = *c.object;
   object.setCollisionShape(c.shape.get());
@@ -600,6 +604,7 @@ void WorldImpl::PushOwnObject(ColliderEntry& c) {
     world_->updateSingleAabb(c.object.get());
     c.position = position;
     c.rotation = rotation;
+    if (!c.body) ++staticVersion_;
   }
   if (!(c.material == c.collider->material)) {
     c.material = c.collider->material;
@@ -784,6 +789,14 @@ void BoxPoseOf(const btCollisionObject& object, QueryBoxPose& pose) {
 }
 
 }  // namespace
+
+bool WorldImpl::QueryBox(const BoxCollider& box, QueryBoxPose& pose) {
+  Flush(false, 0);
+  const ColliderEntry* c = box.entry_;
+  if (!c || !c->object || c->body || c->trigger || c->size.kind != Collider::Shape::Box) return false;
+  BoxPoseOf(*c->object, pose);
+  return true;
+}
 
 bool WorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask) {
   Flush(false, 0);

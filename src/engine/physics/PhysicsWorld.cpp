@@ -20,6 +20,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
 
 void PhysicsWorld::SyncTransforms() { impl_->Flush(true, 0); }
 
+std::uint64_t PhysicsWorld::staticVersion() { return impl_->staticVersion(); }
+bool PhysicsWorld::QueryBox(const BoxCollider& box, QueryBoxPose& pose) { return impl_->QueryBox(box, pose); }
+
 int PhysicsWorld::bodyCount() const { return impl_->bodyCount(); }
 int PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
 

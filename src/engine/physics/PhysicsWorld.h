@@ -44,6 +44,13 @@ class PhysicsWorld : public SceneSystem {
   int bodyCount() const;      // Rigidbodies in the world
   int colliderCount() const;  // enabled colliders in the world
 
+  // For code that keeps its own copy of static boxes to answer its rays faster: a number that
+  // changes whenever a static collider enters, leaves, moves or is resized in what queries see,
+  // and where queries see a static (bodiless, solid) box collider now. QueryBox is false for a
+  // collider that queries do not see as a static box.
+  std::uint64_t staticVersion();
+  bool QueryBox(const BoxCollider& box, QueryBoxPose& pose);
+
  private:
   friend class Collider;
   friend class Rigidbody;

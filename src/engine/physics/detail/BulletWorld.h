@@ -111,6 +111,13 @@ class WorldImpl {
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
 
+  // See PhysicsWorld::staticVersion and QueryBox.
+  std::uint64_t staticVersion() {
+    Flush(false, 0);
+    return staticVersion_;
+  }
+  bool QueryBox(const BoxCollider& box, QueryBoxPose& pose);
+
  private:
   struct Touch;
   struct Began;
@@ -142,6 +149,7 @@ class WorldImpl {
   std::vector<std::uint64_t> touching_;  // pairs touching after the last step, sorted
   std::uint32_t nextSerial_ = 1;
   bool structureDirty_ = false;
+  std::uint64_t staticVersion_ = 1;
 };
 
 }  // namespace engine::detail
