@@ -5,6 +5,7 @@
 
 #include "combat/pools/BasePoolMan.h"
 #include "combat/fighter/BigSnowBall.h"
+#include "combat/field/ScopeField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -96,7 +97,7 @@ void HoldBigBallActor::Start() {
 
 void HoldBigBallActor::UpdateStatus() {
   const Vector3 origin = transform().position() + Vector3{0, kGroundProbeRise, 0};
-  const bool hit = engine::Physics::Raycast(origin, Vector3::down(), kGroundProbeLength, onGroundConditionLayerMask);
+  const bool hit = ScopeField::ProbeGround(origin, Vector3::down(), kGroundProbeLength, onGroundConditionLayerMask);
   if (hit && !isStanding) {
     OnLanding.Invoke();
     if (!HeldBall()) MakeSnowBall(0, kNewBallDelay);
