@@ -22,6 +22,7 @@
 #include "ucenter/GameAchieveMan.h"
 #include "ucenter/SkinManager.h"
 #include "ucenter/SkinModel.h"
+#include "ucenter/SnowSkinChanger.h"
 
 namespace {
 
@@ -286,6 +287,37 @@ TEST_F(SkinScreenTest, PopupsDueOnTheResultWaitForTheTitle) {
   ASSERT_TRUE(RunUntil(GSC::Title, 1));
   EXPECT_EQ(popup.Showing(), &Unit("x2Snowball"));
   EXPECT_EQ(popup.QueuedCount(), 1u);
+}
+
+// The game never opens the generic chooser; Tab does, on the title and the skin screen only.
+TEST_F(SkinScreenTest, TabShowsAndHidesTheSkinChooserOutsideMatches) {
+  StartGame("en", 3);
+  Seconds(1.0);
+  auto chooserShown = [] {
+    auto* chooser = SkinManager::Instance()->selector.get();
+    return chooser && chooser->gameObject().activeInHierarchy();
+  };
+  auto tab = [this] {
+    Input::Queue(InputEvent::KeyDown(engine::KeyCode::Tab));
+    Input::Queue(InputEvent::KeyUp(engine::KeyCode::Tab));
+    Frames(3);
+  };
+  tab();
+  ASSERT_TRUE(chooserShown());
+  EXPECT_FALSE(SkinManager::Instance()->selector->skinItems.empty());
+  tab();
+  EXPECT_FALSE(chooserShown());
+  OpenSkins();
+  tab();
+  EXPECT_TRUE(chooserShown());
+  Click("Skin Chooser Close Button");
+  EXPECT_FALSE(chooserShown());
+  Click("Skin Back Button");
+  Seconds(1.0);
+  Click("Start Button");
+  ASSERT_TRUE(RunUntil(GSC::Game, 30));
+  tab();
+  EXPECT_FALSE(chooserShown());
 }
 
 TEST_F(SkinScreenTest, TheBadgePulsesWhileShownAndRestartsFromItsOwnSize) {
