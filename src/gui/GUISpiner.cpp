@@ -135,6 +135,8 @@ void GUISpiner::Hide() {
   // visit.
   if (paidWait_) StopCoroutine(paidWait_);
   paidWait_ = {};
+  if (wayOut_) StopCoroutine(wayOut_);
+  wayOut_ = {};
   if (spinPaid_) {
     spinPaid_ = false;
     SpinRoulette();
@@ -187,12 +189,25 @@ void GUISpiner::OnClickSpinButton() {
       },
       [self] {
         engine::Log::Info("GUISpiner: no rewarded video to pay a spin; the wheel stays");
-        // Without a video the roulette would hold the player: the way out shows at once.
-        GUISpiner* spiner = self.get();
-        if (spiner && spiner->EndButton && !spiner->EndButton->gameObject().activeSelf() && !spiner->IsSpinning()) {
-          PopIn(spiner->EndButton, kButtonPopSeconds);
-        }
+        if (GUISpiner* spiner = self.get()) spiner->ShowWayOut();
       });
+  // A video closed before its end, or one that could not come on screen at all, reports
+  // nothing; the way out shows once it has gone unpaid.
+  if (wayOut_) StopCoroutine(wayOut_);
+  wayOut_ = StartCoroutine(WayOutIfUnpaid());
+}
+
+engine::Routine GUISpiner::WayOutIfUnpaid() {
+  co_await engine::Wait::Frames(2);
+  co_await engine::Wait::Until([] { return !engine::AdsSdk::FullScreenAdOnScreen(); });
+  wayOut_ = {};
+  ShowWayOut();
+}
+
+void GUISpiner::ShowWayOut() {
+  // Without a paid spin the end button would only come with a reveal: the roulette would hold
+  // the player.
+  if (EndButton && !EndButton->gameObject().activeSelf() && !IsSpinning()) PopIn(EndButton, kButtonPopSeconds);
 }
 
 void GUISpiner::OnClickEndButton() { GSC::ShiftTo(GSC::Back); }

@@ -131,6 +131,8 @@ class GUISpiner : public engine::Component {
   void AskForVideo();
   void OnSpinPaid();
   engine::Routine SpinWhenUncovered();
+  engine::Routine WayOutIfUnpaid();
+  void ShowWayOut();
   engine::Routine RevealStartButton();
   engine::Routine ShowResult(int row);
 
@@ -140,6 +142,7 @@ class GUISpiner : public engine::Component {
   std::optional<int> pending_;
   bool spinPaid_ = false;  // paid, waiting for the video to leave the screen
   engine::RoutineHandle paidWait_;
+  engine::RoutineHandle wayOut_;  // after a press: the end button once its video went unpaid
   int spins_ = 0;
   bool videoAsked_ = false;
   engine::Vector2 startRest_{};

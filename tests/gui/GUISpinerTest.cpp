@@ -163,6 +163,7 @@ TEST_F(RouletteTest, EachPaidSpinLandsInsideItsSectorAndPaysOnceThenReSpinIsPaid
   EXPECT_FALSE(spiner.IsSpinning());
   EXPECT_EQ(paidRewards, 0);
   Seconds(1);  // the roulette asks for the next video, which loads
+  EXPECT_TRUE(Pressable("Roulette End Button")) << "the way out, after a video closed unpaid";
 
   for (int spin = 0; spin < 3; ++spin) {
     SCOPED_TRACE(spin);
@@ -257,18 +258,25 @@ TEST_F(RouletteTest, ASpinPaidWhileTheVideoStillCoversTheScreenIsNotLostByLeavin
   EXPECT_EQ(Spiner().SpinCount(), 1);
 }
 
+// No video to watch (none fills), or one that cannot come on screen (it loads, then fails to
+// show and reports nothing): the wheel stays, and the roulette does not hold the player.
 TEST_F(RouletteTest, WithNoVideoTheWheelStaysAndTheWayOutShows) {
-  ToRoulette(engine::AdsBehaviour::NoFill);
-  EXPECT_FALSE(Pressable("Roulette End Button"));
-  Click("Spin Button");
-  EXPECT_FALSE(AdsSdk::FullScreenAdOnScreen().has_value());
-  EXPECT_FALSE(Spiner().IsSpinning());
-  EXPECT_EQ(Spiner().SpinCount(), 0);
-  EXPECT_TRUE(Pressable("Spin Button")) << "the pressed button stays";
-  Seconds(GUISpiner::kButtonPopSeconds);
-  Click("Roulette End Button");
-  EXPECT_TRUE(RunUntil(GSC::Title, 1));
-  EXPECT_EQ(paidRewards, 0);
+  for (engine::AdsBehaviour ads : {engine::AdsBehaviour::NoFill, engine::AdsBehaviour::Fail}) {
+    SCOPED_TRACE(ads == engine::AdsBehaviour::NoFill ? "no fill" : "fails to show");
+    Restart();
+    paidRewards = 0;
+    ToRoulette(ads);
+    EXPECT_FALSE(Pressable("Roulette End Button"));
+    Click("Spin Button");
+    EXPECT_FALSE(AdsSdk::FullScreenAdOnScreen().has_value());
+    EXPECT_FALSE(Spiner().IsSpinning());
+    EXPECT_EQ(Spiner().SpinCount(), 0);
+    EXPECT_TRUE(Pressable("Spin Button")) << "the pressed button stays";
+    Seconds(GUISpiner::kButtonPopSeconds);
+    Click("Roulette End Button");
+    EXPECT_TRUE(RunUntil(GSC::Title, 1));
+    EXPECT_EQ(paidRewards, 0);
+  }
 }
 
 }  // namespace
