@@ -149,11 +149,21 @@ bool ScopeField::RefreshProbeBoxes() {
   const std::uint64_t version = world->staticVersion();
   if (version == probeVersion) return probeExact;
   probeVersion = version;
-  probeBoxes.clear();
+  const std::uint64_t setVersion = world->staticSetVersion();
+  // Parts that only moved (a part falling away moves every step) keep the list of boxes and
+  // only read their poses again; a collider in or out of the world makes the list anew.
+  if (setVersion != probeSetVersion || !probeExact) {
+    probeSetVersion = setVersion;
+    probeExact = CollectProbeColliders();
+    if (!probeExact) return false;
+  }
+  probeExact = PlaceProbeBoxes(*world);
+  return probeExact;
+}
+
+bool ScopeField::CollectProbeColliders() {
+  probeColliders.clear();
   probeGroups.clear();
-  probeExact = false;
-  constexpr float kHuge = 3.4e38f;
-  probeBounds = {{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}};
   const int layer = FieldLayer();
   // One group per part, so that a ray far from a part skips all its boxes at once; colliders
   // outside the parts (none in the game's fields) make groups of their own.
@@ -172,34 +182,42 @@ bool ScopeField::RefreshProbeBoxes() {
     for (engine::Collider* collider : holder.GetComponentsInChildren<engine::Collider>()) {
       if (!collider->isActiveAndEnabled() || collider->gameObject().layer() != layer) continue;
       if (!ownGroup && underParts(collider->transform())) continue;
-      engine::QueryBoxPose box;
-      if (collider->shape() != engine::Collider::Shape::Box ||
-          !world->QueryBox(static_cast<const engine::BoxCollider&>(*collider), box)) {
-        return false;
-      }
-      Vector3 reach{kBoundsSlack, kBoundsSlack, kBoundsSlack};
-      for (int i = 0; i < 3; ++i) {
-        const Vector3 a = box.axes[i] * AxisOf(box.halfExtents, i);
-        reach = reach + Vector3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
-      }
-      const Bounds bounds{box.center - reach, box.center + reach};
+      if (collider->shape() != engine::Collider::Shape::Box) return false;
       if (!opened || !ownGroup) {
-        probeGroups.push_back({bounds, probeBoxes.size(), 0});
+        probeGroups.push_back({{}, probeColliders.size(), 0});
         opened = true;
-      } else {
-        probeGroups.back().bounds.Add(bounds);
       }
       ++probeGroups.back().count;
-      probeBoxes.push_back(box);
-      probeBounds.Add(bounds);
+      probeColliders.push_back(static_cast<engine::BoxCollider*>(collider));
     }
     return true;
   };
   for (GameObject* part : holders) {
     if (!add(*part, true)) return false;
   }
-  if (!add(gameObject(), false)) return false;
-  probeExact = true;
+  return add(gameObject(), false);
+}
+
+bool ScopeField::PlaceProbeBoxes(engine::PhysicsWorld& world) {
+  constexpr float kHuge = 3.4e38f;
+  const Bounds none{{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}};
+  probeBoxes.resize(probeColliders.size());
+  probeBounds = none;
+  for (Group& group : probeGroups) {
+    group.bounds = none;
+    for (std::size_t i = group.first; i < group.first + group.count; ++i) {
+      engine::QueryBoxPose& box = probeBoxes[i];
+      const engine::BoxCollider* collider = probeColliders[i].get();
+      if (!collider || !world.QueryBox(*collider, box)) return false;
+      Vector3 reach{kBoundsSlack, kBoundsSlack, kBoundsSlack};
+      for (int axis = 0; axis < 3; ++axis) {
+        const Vector3 a = box.axes[axis] * AxisOf(box.halfExtents, axis);
+        reach = reach + Vector3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
+      }
+      group.bounds.Add({box.center - reach, box.center + reach});
+    }
+    probeBounds.Add(group.bounds);
+  }
   return true;
 }
 

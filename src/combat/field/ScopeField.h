@@ -12,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class PhysicsWorld;
 }
 
 // One floating field (a stage): spawn points for the fighters and parts that break away one
@@ -64,11 +65,14 @@ class ScopeField : public engine::Component {
   // False when a collider of the field on its layer is not a static box: then only
   // Physics::Raycast can answer.
   bool RefreshProbeBoxes();
+  bool CollectProbeColliders();
+  bool PlaceProbeBoxes(engine::PhysicsWorld& world);
 
-  std::vector<engine::QueryBoxPose> probeBoxes;
+  std::vector<engine::Ref<engine::BoxCollider>> probeColliders;
+  std::vector<engine::QueryBoxPose> probeBoxes;  // where the world has each of probeColliders
   std::vector<Group> probeGroups;
   Bounds probeBounds;
-  std::uint64_t probeVersion = 0;
+  std::uint64_t probeVersion = 0, probeSetVersion = 0;
   bool probeExact = false;
 
   std::vector<engine::RoutineHandle> routineSlots;

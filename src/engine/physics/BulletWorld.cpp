@@ -310,7 +310,10 @@ void WorldImpl::DestroyBody(BodyEntry& b) {
 void WorldImpl::DestroyOwnObject(ColliderEntry& c) {
   if (c.object) {
     world_->removeCollisionObject(c.object.get());
-    if (!c.body) ++staticVersion_;
+    if (!c.body) {
+      ++staticVersion_;
+      ++staticSetVersion_;
+    }
   }
   c.object.reset();
 }
@@ -434,7 +437,10 @@ void WorldImpl::BuildOwnObject(ColliderEntry& c) {
   c.position = transform.position();
   c.rotation = transform.rotation();
   c.transformVersion = transform.worldVersion();
-  if (!c.body) ++staticVersion_;
+  if (!c.body) {
+    ++staticVersion_;
+    ++staticSetVersion_;
+  }
   c.object = std::make_unique<btCollisionObject>();
   btCollisionObject& object = *c.object;
   object.setCollisionShape(c.shape.get());

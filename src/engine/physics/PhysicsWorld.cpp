@@ -21,6 +21,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
 void PhysicsWorld::SyncTransforms() { impl_->Flush(true, 0); }
 
 std::uint64_t PhysicsWorld::staticVersion() { return impl_->staticVersion(); }
+std::uint64_t PhysicsWorld::staticSetVersion() { return impl_->staticSetVersion(); }
 bool PhysicsWorld::QueryBox(const BoxCollider& box, QueryBoxPose& pose) { return impl_->QueryBox(box, pose); }
 
 int PhysicsWorld::bodyCount() const { return impl_->bodyCount(); }

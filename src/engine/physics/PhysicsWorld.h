@@ -46,9 +46,11 @@ class PhysicsWorld : public SceneSystem {
 
   // For code that keeps its own copy of static boxes to answer its rays faster: a number that
   // changes whenever a static collider enters, leaves, moves or is resized in what queries see,
-  // and where queries see a static (bodiless, solid) box collider now. QueryBox is false for a
-  // collider that queries do not see as a static box.
+  // one that changes only when one enters or leaves, and where queries see a static (bodiless,
+  // solid) box collider now. QueryBox is false for a collider that queries do not see as a
+  // static box.
   std::uint64_t staticVersion();
+  std::uint64_t staticSetVersion();
   bool QueryBox(const BoxCollider& box, QueryBoxPose& pose);
 
  private:

@@ -111,10 +111,14 @@ class WorldImpl {
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
 
-  // See PhysicsWorld::staticVersion and QueryBox.
+  // See PhysicsWorld::staticVersion, staticSetVersion and QueryBox.
   std::uint64_t staticVersion() {
     Flush(false, 0);
     return staticVersion_;
+  }
+  std::uint64_t staticSetVersion() {
+    Flush(false, 0);
+    return staticSetVersion_;
   }
   bool QueryBox(const BoxCollider& box, QueryBoxPose& pose);
 
@@ -149,7 +153,8 @@ class WorldImpl {
   std::vector<std::uint64_t> touching_;  // pairs touching after the last step, sorted
   std::uint32_t nextSerial_ = 1;
   bool structureDirty_ = false;
-  std::uint64_t staticVersion_ = 1;
+  std::uint64_t staticVersion_ = 1;     // static colliders entered, left, moved or resized
+  std::uint64_t staticSetVersion_ = 1;  // static colliders entered or left
 };
 
 }  // namespace engine::detail
