@@ -258,6 +258,22 @@ TEST_F(RouletteTest, ASpinPaidWhileTheVideoStillCoversTheScreenIsNotLostByLeavin
   EXPECT_EQ(Spiner().SpinCount(), 1);
 }
 
+TEST_F(RouletteTest, ASpareLifeWonIsHeldIntoTheNextMatch) {
+  ToRoulette();
+  HoldBigBallActor& player = *HoltPlayManager::Instance()->Player();
+  const int lives = player.LifeCount;
+  Spiner().RewardOfAddLife();
+  EXPECT_EQ(player.LifeCount, lives + 1);
+  Spiner().OnClickEndButton();
+  ASSERT_TRUE(RunUntil(GSC::Title, 1));
+  Seconds(3);
+  if (Pressable("Rank Up Close Button")) Click("Rank Up Close Button");
+  Seconds(1);
+  Click("Start Button");
+  ASSERT_TRUE(RunUntil(GSC::Game, 30));
+  EXPECT_EQ(player.LifeCount, lives + 1);
+}
+
 // No video to watch (none fills), or one that cannot come on screen (it loads, then fails to
 // show and reports nothing): the wheel stays, and the roulette does not hold the player.
 TEST_F(RouletteTest, WithNoVideoTheWheelStaysAndTheWayOutShows) {
