@@ -216,6 +216,13 @@ const std::vector<FontFace*>& FontLibrary::Chain(CjkRegion region, bool bold) {
   auto [it, added] = chains_.try_emplace({static_cast<int>(region), bold});
   if (!added || !ft_) return it->second;
   FontFace* latin = LatinFace(bold);
+  const bool cjkFile = !Find({kCjkRegular}).empty() || (bold && !Find({kCjkBold}).empty());
+  if (latin && cjkFile) {
+    // The CJK face is opened when a character first needs it (CompleteChain).
+    it->second.push_back(latin);
+    cjkPending_[it->first] = true;
+    return it->second;
+  }
   FontFace* cjk = CjkFace(region, bold);
   if (!latin && !cjk) {
     if (!reportedNoFont_) {
@@ -237,6 +244,16 @@ const std::vector<FontFace*>& FontLibrary::Chain(CjkRegion region, bool bold) {
   if (latin) it->second.push_back(latin);
   if (cjk) it->second.push_back(cjk);
   return it->second;
+}
+
+const FontFace* FontLibrary::CompleteChain(CjkRegion region, bool bold) {
+  const std::pair<int, bool> key{static_cast<int>(region), bold};
+  auto pending = cjkPending_.find(key);
+  if (pending == cjkPending_.end()) return nullptr;
+  cjkPending_.erase(pending);
+  FontFace* cjk = CjkFace(region, bold);
+  if (cjk) chains_[key].push_back(cjk);
+  return cjk;
 }
 
 const FontFace* FontLibrary::FaceById(int id) const {

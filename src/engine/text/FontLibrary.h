@@ -61,8 +61,13 @@ class FontLibrary {
 
   FT_Library ft() const { return ft_; }
 
-  // The fallback chain, first face first; empty when no font file was found at all.
+  // The fallback chain, first face first; empty when no font file was found at all. Where a
+  // Latin face leads it, the CJK face behind it is opened only when CompleteChain asks for it:
+  // opening a face of the collection costs more than laying out a screen of Latin text.
   const std::vector<FontFace*>& Chain(CjkRegion region, bool bold);
+  // Opens the face still missing from Chain(region, bold), appends it and returns it; null when
+  // nothing is missing (or it does not open). Call it once the faces of the chain lack a character.
+  const FontFace* CompleteChain(CjkRegion region, bool bold);
   const FontFace* FaceById(int id) const;
 
  private:
@@ -78,6 +83,7 @@ class FontLibrary {
   std::vector<std::unique_ptr<FontFace>> faces_;
   std::map<std::pair<std::string, int>, FontFace*> opened_;  // (file, index + synthetic flag) → face
   std::map<std::pair<int, bool>, std::vector<FontFace*>> chains_;
+  std::map<std::pair<int, bool>, bool> cjkPending_;  // chains whose CJK face is yet to open
   std::map<std::string, std::vector<std::string>> familiesByFile_;  // family of each face index
   std::map<std::string, hb_blob_t*> blobs_;
   mutable std::map<std::string, std::filesystem::path, std::less<>> found_;

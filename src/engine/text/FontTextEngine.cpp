@@ -116,7 +116,8 @@ Shaped FontTextEngine::Impl::Shape(const StyledText& styled) {
       endRun(start);
     } else {
       const std::vector<FontFace*>& boldChain = library.Chain(region, styled.bold[start]);
-      const std::vector<FontFace*>& chain = boldChain.empty() ? library.Chain(region, false) : boldChain;
+      const bool chainBold = styled.bold[start] && !boldChain.empty();
+      const std::vector<FontFace*>& chain = chainBold ? boldChain : library.Chain(region, false);
       hb_script_t script = hb_unicode_script(unicode, cp);
       bool neutral = ScriptIsNeutral(script);
       const FontFace* face = nullptr;
@@ -130,6 +131,10 @@ Shaped FontTextEngine::Impl::Shape(const StyledText& styled) {
             face = candidate;
             break;
           }
+        }
+        // The faces behind the first open on the first character it lacks.
+        if (!face) {
+          if (const FontFace* more = library.CompleteChain(region, chainBold); more && more->Covers(cp)) face = more;
         }
         // Nothing has it: the first face draws its missing-glyph box.
         if (!face) face = chain.front();
