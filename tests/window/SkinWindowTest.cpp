@@ -213,6 +213,22 @@ TEST_F(SkinWindowTest, ThePopupAndTheChooserShowTheSkinsPictures) {
   picture = Compare(thumbnail->gameObject(), shown, Draw());
   thumbnail->setEnabled(true);
   EXPECT_GT(picture.pixels, 1500);
+
+  // A locked one explains itself with its picture, in the chooser's own popup.
+  QelBase::UCenter::SnowSkinItem* locked = nullptr;
+  for (auto& item : chooser->skinItems)
+    if (!locked && !item->skin->IsAvailable()) locked = item.get();
+  ASSERT_NE(locked, nullptr);
+  locked->OnClickButton();
+  shown = Render();
+  Keep(shown, "skin-chooser-locked");
+  ASSERT_TRUE(chooser->dialog->gameObject().activeInHierarchy());
+  engine::Image& dialogPicture = *chooser->dialog->thumbnail;
+  EXPECT_EQ(dialogPicture.sprite, SkinThumbnails::Get(*locked->skin));
+  dialogPicture.setEnabled(false);
+  picture = Compare(dialogPicture.gameObject(), shown, Draw());
+  dialogPicture.setEnabled(true);
+  EXPECT_GT(picture.pixels, 1500);
 }
 
 }  // namespace
