@@ -407,8 +407,13 @@ int RunWindow(const Options& options) {
   ReportScreen(layout, options);
   // Input first among the scene's systems: everything the frame does sees this frame's input.
   engine::Input::Install(scene);
-  // The store page opens in the desktop's browser.
-  engine::UrlOpener::SetHandler([](const std::string& address) { SDL_OpenURL(address.c_str()); });
+  // The store page and the feedback mail open in the desktop's browser and mail program. The
+  // answer goes back, so that an address the desktop could not open is logged as such.
+  engine::UrlOpener::SetHandler([](const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) == 0) return true;
+    engine::Log::Warning(std::string("SDL_OpenURL: ") + SDL_GetError());
+    return false;
+  });
   if (options.uiPreview.empty()) {
     content::BuildGameScene(scene, {options.seed});
     if (options.autoplay) debug::StartAutoplay();
