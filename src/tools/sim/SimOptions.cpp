@@ -35,7 +35,7 @@ const char* SimUsage() {
          "Options take their value as the next argument or after '=' (--seed=5).\n"
          "Exit status: 0 every match played and saved, 1 a save failed (each is named on stderr\n"
          "and counted in the summary), 2 bad usage, 3 the data directory is in use by another\n"
-         "program (the game or another simulator). With --careers, the highest of the careers'.\n";
+         "program (the game or another simulator). With --careers: the highest of any career.\n";
 }
 
 std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o) {
