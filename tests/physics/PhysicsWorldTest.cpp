@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -93,6 +94,36 @@ TEST_F(PhysicsTest, BallFallsUnderGravityAndRestsOnStaticBox) {
   EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
   EXPECT_NEAR(ball.transform().position().x, 0, 1e-4f);
   EXPECT_LT(Body(ball).velocity().magnitude(), 0.05f);
+}
+
+// Balls on field boxes: rolling over the seam between two boxes neither bumps nor sinks, a
+// bouncy ball comes back up, and a ball rolled past the edge falls.
+TEST_F(PhysicsTest, BallsRollAndBounceOnBoxesAndFallOffTheirEdges) {
+  StaticBox("left", {-5, -0.5f, 0}, {10, 1, 10});
+  StaticBox("right", {5, -0.5f, 0}, {10, 1, 10});
+  GameObject& roller = Ball("roller", {-2, 0.5f, -3});
+  GameObject& bouncer = Ball("bouncer", {0, 3, 3});
+  bouncer.GetComponent<SphereCollider>()->material.bounciness = 1;
+  Steps(5);
+  Body(roller).setVelocity({5, 0, 0});
+  float lowest = 1e9f, highest = -1e9f, rebound = 0;
+  bool fell = false;
+  for (int i = 0; i < 250; ++i) {
+    Steps(1);
+    const Vector3 p = roller.transform().position();
+    if (p.x < 9.4f) {
+      lowest = std::min(lowest, p.y);
+      highest = std::max(highest, p.y);
+    }
+    fell = fell || p.y < -2;
+    if (i > 30) rebound = std::max(rebound, bouncer.transform().position().y);
+  }
+  EXPECT_GT(lowest, 0.48f) << "sank into the boxes";
+  EXPECT_LT(highest, 0.52f) << "bumped at the seam";
+  EXPECT_NEAR(roller.transform().position().z, -3, 0.01f);
+  EXPECT_TRUE(fell) << "rolled past the edge without falling";
+  // Half as bouncy as the ball with the dull floor: up again by about a quarter of the drop.
+  EXPECT_NEAR(rebound, 0.5f + 2.5f / 4, 0.15f) << "a bouncy ball comes back up";
 }
 
 TEST_F(PhysicsTest, WithoutGravityABodyFloatsAndGoesWhereItIsPut) {
