@@ -1,5 +1,6 @@
 #include "gui/ScreenNavigator.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -45,18 +46,15 @@ Selectable* TopmostMarked() {
   return best;
 }
 
-// Screens drawn over everything else that take the pointer (a dim behind a dialog, an ad).
+// Screens drawn over everything else that take the pointer (a dim behind a dialog, an ad): the
+// highest sort order among the screens showing something pressable.
 int TopmostBlockingOrder() {
   engine::Scene* scene = engine::Scene::Active();
   int top = std::numeric_limits<int>::min();
   if (!scene) return top;
-  for (engine::Canvas* canvas : scene->FindObjectsOfType<engine::Canvas>()) {
-    if (!canvas->isRootCanvas() || !canvas->gameObject().activeInHierarchy()) continue;
-    bool any = false;
-    for (Selectable* s : canvas->gameObject().GetComponentsInChildren<Selectable>()) {
-      if (s->IsInteractable()) any = true;
-    }
-    if (any && canvas->sortOrder > top) top = canvas->sortOrder;
+  for (Selectable* s : scene->FindObjectsOfType<Selectable>()) {
+    if (!s->IsInteractable()) continue;
+    top = std::max(top, SortOrderOf(s->gameObject()));
   }
   return top;
 }

@@ -23,10 +23,14 @@ using engine::Vector2;
 void ScreenFit::Awake() { Fit(); }
 void ScreenFit::Update() { Fit(); }
 
+// Runs each frame, so it looks at the canvas only when the window's size changed.
 void ScreenFit::Fit() {
-  auto* scaler = GetComponent<engine::CanvasScaler>();
   const int w = engine::Screen::width(), h = engine::Screen::height();
+  if (w == fittedWidth_ && h == fittedHeight_) return;
+  auto* scaler = GetComponent<engine::CanvasScaler>();
   if (!scaler || w <= 0 || h <= 0) return;
+  fittedWidth_ = w;
+  fittedHeight_ = h;
   const float wider = static_cast<float>(w) * kHeight > static_cast<float>(h) * kWidth ? 1.0f : 0.0f;
   if (scaler->matchWidthOrHeight != wider) scaler->matchWidthOrHeight = wider;
 }

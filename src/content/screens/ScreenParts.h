@@ -51,6 +51,8 @@ class ScreenFit : public engine::Component {
 
  private:
   void Fit();
+
+  int fittedWidth_ = 0, fittedHeight_ = 0;  // the window size last fitted to
 };
 
 std::shared_ptr<const engine::Sprite> SpriteNamed(std::string_view name);

@@ -83,7 +83,10 @@ struct Node {
   Clip clip;
 
   // Geometry on screen, and the placement and scale it was made for: an element that only slid
-  // (a label following a fighter) has its geometry moved rather than made again.
+  // (a label following a fighter) has its geometry moved rather than made again. It is made
+  // when the interface is drawn, not at each layout: `stale` says a layout changed what it is
+  // made from, `restyled` that more than the placement changed since it was made.
+  bool stale = true, restyled = true;
   bool built = false;
   Affine builtWorld;
   Vector2 builtSize;
@@ -104,8 +107,12 @@ struct DrawGroup {
 struct CanvasTree {
   explicit CanvasTree(Canvas& root) : root(&root) {}
 
-  // Brings everything up to date; true when anything drawn changed.
+  // Brings placements, sizes, fades and masks up to date (what hits and layouts read); true
+  // when the elements changed.
   bool Update(UiSystem& system);
+  // Makes the geometry and the groups' meshes that the layouts since the last call made stale;
+  // true when anything drawn changed.
+  bool BuildMeshes();
   // Hits under a screen point, topmost first, appended per group in `groupOrder`.
   void Raycast(int group, Vector2 point, std::vector<UiRaycastHit>& out) const;
 
@@ -117,6 +124,7 @@ struct CanvasTree {
   std::vector<LayoutController*> layouts;  // in hierarchy order
   std::vector<float> layoutInputs;         // what the layouts were made from last time
   std::vector<std::vector<int>> overlapCells;  // reused by BuildGroupMesh
+  bool geometryStale = true;                   // some node's geometry or a group's mesh is
 
  private:
   void Rebuild();

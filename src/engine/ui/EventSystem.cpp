@@ -240,10 +240,10 @@ void StandaloneInputModule::ProcessMove(PointerEventData& data) { HandleEnterExi
 
 void StandaloneInputModule::Process() {
   Scene& scene = gameObject().scene();
-  UpdateUiLayout(scene);
   const int touches = Input::touchCount();
   std::vector<int> live;
   if (touches > 0) {
+    UpdateUiLayout(scene);
     for (int i = 0; i < touches; ++i) {
       Touch touch = Input::GetTouch(i);
       bool created = false;
@@ -270,12 +270,21 @@ void StandaloneInputModule::Process() {
     PointerEventData& data = PointerFor(PointerEventData::kMouseId, created);
     live.push_back(PointerEventData::kMouseId);
     const Vector2 position = Input::mousePosition();
+    // A still mouse with nothing pressed or dragged has nothing to tell: the interface is not
+    // laid out and hit for it, and what it hovers stays until it moves. The window lays the
+    // interface out each frame to draw it; a headless run only when something asks.
+    const bool still = !created && position == data.position && !Input::GetMouseButton(0) &&
+                       !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0) && !data.pointerPress &&
+                       !data.pointerDrag;
     data.delta = created ? Vector2{} : position - data.position;
     data.position = position;
-    data.pointerCurrentRaycast = TopmostAt(position);
-    ProcessPress(data, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
-    ProcessMove(data);
-    ProcessDrag(data);
+    if (!still) {
+      UpdateUiLayout(scene);
+      data.pointerCurrentRaycast = TopmostAt(position);
+      ProcessPress(data, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+      ProcessMove(data);
+      ProcessDrag(data);
+    }
   }
   // Fingers that are gone and a mouse while fingers are down are forgotten, once they hold
   // nothing.

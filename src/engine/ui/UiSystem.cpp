@@ -168,6 +168,7 @@ void CanvasTree::Add(Transform& transform, int parent, int drawGroup) {
 }
 
 void CanvasTree::Rebuild() {
+  geometryStale = true;
   nodes.clear();
   children.clear();
   groups.clear();
@@ -329,16 +330,35 @@ void CanvasTree::Walk() {
       // Both checks run: the content check records the fields it compared.
       const bool content = g->ContentChanged();
       if (moved || restyled || content || g->dirty_) {
-        const bool slid = !restyled && !content && !g->dirty_ && SlideGeometry(node);
+        node.stale = true;
+        if (restyled || content || g->dirty_) node.restyled = true;
         g->dirty_ = false;
-        if (!slid) BuildGeometry(node);
-        groups[static_cast<std::size_t>(node.drawGroup)].dirty = true;
+        geometryStale = true;
       }
     }
     if (node.model) {
       BuildModel(node);
     }
   }
+}
+
+bool CanvasTree::BuildMeshes() {
+  if (!geometryStale) return false;
+  geometryStale = false;
+  for (Node& node : nodes) {
+    if (!node.active || !node.graphic || !node.stale) continue;
+    const bool slid = !node.restyled && SlideGeometry(node);
+    if (!slid) BuildGeometry(node);
+    node.stale = node.restyled = false;
+    groups[static_cast<std::size_t>(node.drawGroup)].dirty = true;
+  }
+  bool changed = false;
+  for (DrawGroup& group : groups) {
+    if (!group.dirty) continue;
+    BuildGroupMesh(group);
+    changed = true;
+  }
+  return changed;
 }
 
 // Moves the geometry to the node's new placement when that differs from the one it was made
@@ -466,7 +486,10 @@ void CanvasTree::BuildModel(Node& node) {
       }
     }
   }
-  if (changed) group.dirty = true;
+  if (changed) {
+    group.dirty = true;
+    geometryStale = true;
+  }
 }
 
 // ---- Batching ----
@@ -619,10 +642,6 @@ bool CanvasTree::Update(UiSystem& system) {
   Walk();
   for (DrawGroup& group : groups) {
     if (group.canvas) group.sortOrder = group.canvas->sortOrder;
-    if (group.dirty) {
-      BuildGroupMesh(group);
-      changed = true;
-    }
   }
   return changed;
 }
@@ -732,6 +751,11 @@ bool UiSystem::UpdateLayout() {
 
 void UiSystem::Collect(UiMesh& out) {
   UpdateLayout();
+  bool drawn = false;
+  for (Entry& e : canvases_) {
+    if (e.tree && e.tree->BuildMeshes()) drawn = true;
+  }
+  if (drawn) ++contentVersion_;
   std::vector<GroupRef> order = DrawOrder();
   // The order itself may change without any canvas drawing anything new (a sort order set).
   std::vector<const detail::DrawGroup*> groups;

@@ -38,7 +38,8 @@ class UiSystem : public SceneSystem {
   // Enabled root canvases, unordered.
   std::vector<Canvas*> RootCanvases() const;
 
-  // True when anything drawn changed.
+  // Places, sizes and fades every element, which is all that hits and layouts need; true when
+  // the canvases or their elements changed. Geometry is made only by Collect, for drawing.
   bool UpdateLayout();
   void Collect(UiMesh& out);
   std::vector<UiRaycastHit> Raycast(Vector2 screenPoint);

@@ -165,6 +165,36 @@ TEST_F(BatcherTest, ALanguageChangeLaysTextOutAgainOnceAndTheSameLanguageDoesNot
   EXPECT_EQ(label.layoutCount(), 4);
 }
 
+TEST_F(BatcherTest, LayoutsBetweenTwoDrawsAddUpToWhatTheSecondDrawShows) {
+  // A headless run lays the interface out for its hits and never draws it; a window draws
+  // after several layouts when frames are skipped. Geometry is made at the draw, from every
+  // change since the last one.
+  Text& label = Label("Name", {}, "Rival");
+  Image& icon = Picture("Icon", {-150, 0}, {64, 64});
+  auto right = [](const UiMesh& m) {
+    float x = -1e9f;
+    for (const engine::UiVertex& v : m.vertices) x = std::max(x, v.x);
+    return x;
+  };
+  UiMesh& mesh = Collect();
+  const auto version = mesh.version;
+  const float x0 = right(mesh);
+  icon.color = {1, 1, 1, 0.5f};
+  Layout();
+  label.text = "Rival 2";
+  Layout();
+  label.transform().setLocalPosition({40, 0, 0});
+  Layout();
+  Collect();
+  EXPECT_EQ(mesh.version, version + 1);
+  ASSERT_EQ(mesh.commands.size(), 2u);
+  EXPECT_EQ(mesh.indices.size(), 6u + 7u * 6);  // the icon and "Rival 2"
+  const auto faded = std::count_if(mesh.vertices.begin(), mesh.vertices.end(),
+                                   [](const engine::UiVertex& v) { return v.color.a == 0.5f; });
+  EXPECT_EQ(faded, 4);
+  EXPECT_FLOAT_EQ(right(mesh) - x0, 40 + 2 * 10);  // moved, and two glyphs longer
+}
+
 TEST_F(BatcherTest, AMeshTheCallerClearedIsFilledAgain) {
   Picture("Icon", {}, {64, 64});
   UiMesh& mesh = Collect();
