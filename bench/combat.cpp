@@ -5,9 +5,32 @@
 // physics world's step (bodies, triggers, contacts). Each iteration is one frame of exactly one
 // physics step, so the frame's other phases (idle per-frame and late callbacks) are included.
 //
+// Beside it, a bare Bullet world with the same bodies, built as the physics world builds its
+// own (the same broadphase, dispatcher with its sphere-versus-box contacts, solver, pair order),
+// driven the same way: the capsules put where the walk takes them, the held balls (kinematic)
+// snapped ahead of them, one step. The ratio of the two is what the game's layers add to
+// Bullet's own work. Instruction counts, which do not depend on a noisy machine:
+//
+//   valgrind --tool=callgrind --toggle-collect='*CombatFrameOnce*' --toggle-collect='*BareStepOnce*'
+//     bench_combat --benchmark_min_time=0.01   (one command line)
+//   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'CombatFrameOnce|BareStepOnce'
+//
+// and divide each by its calls (callgrind_annotate --tree=caller shows them).
+//
 //   bench_combat --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
+
+// Bullet's inline box code trips GCC's flow analysis on a value it fills on every path.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include <stdlib.h>
 
@@ -29,6 +52,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataPath.h"
 #include "match/GameStateController.h"
 
@@ -124,12 +148,121 @@ class Arena {
     return n;
   }
   int Bodies() const { return scene_->System<engine::PhysicsWorld>().bodyCount(); }
+  const std::vector<Driver::Entry>& Fighters() const { return driver_->fighters; }
 
  private:
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::Scene> scene_;
   Driver* driver_ = nullptr;
 };
+
+// Bullet alone, with the bodies of an arena as it stands after its set-up.
+class BareWorld {
+ public:
+  explicit BareWorld(const Arena& arena) {
+    dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+    boxSphere_.m_swapped = true;
+    dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
+    world_.setGravity(btVector3(0, 0, 0));
+    world_.setForceUpdateAllAabbs(false);
+    world_.getDispatchInfo().m_deterministicOverlappingPairs = true;
+
+    Add(std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100)), {0, -0.5f, 0}, 0, Kind::Static);
+    for (const Driver::Entry& e : arena.Fighters()) {
+      const HoldBigBallActor& f = *e.fighter;
+      const auto& capsule = *f.gameObject().GetComponent<engine::CapsuleCollider>();
+      const Vector3 scale = f.transform().lossyScale();
+      const float radius = capsule.radius * scale.x, height = capsule.height * scale.y;
+      Walker w;
+      w.heading = e.heading;
+      w.position = f.transform().position();
+      w.step = (f.transform().position() - w.position).magnitude();
+      w.centre = capsule.center.y * scale.y;
+      w.body = Add(std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2 * radius)),
+                   w.position + Vector3{0, w.centre, 0}, f.rigid->mass, Kind::Dynamic);
+      w.body->setAngularFactor(0);
+      w.drag = f.rigid->drag;
+      const BigSnowBall& ball = *f.heldBall;
+      const auto& sphere = *ball.gameObject().GetComponent<engine::SphereCollider>();
+      w.ballOffset = f.transform().InverseTransformPoint(ball.transform().TransformPoint(sphere.center));
+      w.ball = Add(std::make_unique<btSphereShape>(sphere.radius * ball.transform().lossyScale().x),
+                   ball.transform().TransformPoint(sphere.center), 0, Kind::Kinematic);
+      walkers_.push_back(w);
+    }
+  }
+  ~BareWorld() {
+    for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) world_.removeCollisionObject(world_.getCollisionObjectArray()[i]);
+  }
+
+  // What the game's code does to the bodies between steps, then the step.
+  void Step(float dt) {
+    for (Walker& w : walkers_) {
+      w.heading += 2.5f;
+      const Quaternion turn = Quaternion::AngleAxis(w.heading, Vector3::up());
+      w.position = w.position + turn * Vector3::forward() * 0.08f;
+      btTransform pose = w.body->getWorldTransform();
+      pose.setOrigin(btVector3(w.position.x, w.body->getWorldTransform().getOrigin().y(), w.position.z));
+      pose.setRotation(btQuaternion(turn.x, turn.y, turn.z, turn.w));
+      w.body->setWorldTransform(pose);
+      btVector3 v = w.body->getLinearVelocity() + btVector3(0, -9.81f * 3, 0) * dt;
+      w.body->setLinearVelocity(v / (1 + w.drag * dt));
+      const Vector3 b = w.position + turn * w.ballOffset;
+      btTransform ballPose(btQuaternion(turn.x, turn.y, turn.z, turn.w), btVector3(b.x, b.y, b.z));
+      w.ball->setWorldTransform(ballPose);
+      w.ball->getMotionState()->setWorldTransform(ballPose);
+    }
+    world_.stepSimulation(dt, 0, dt);
+  }
+  int Bodies() const { return static_cast<int>(bodies_.size()) - 1; }
+
+ private:
+  enum class Kind { Static, Dynamic, Kinematic };
+  struct Walker {
+    btRigidBody* body = nullptr;
+    btRigidBody* ball = nullptr;
+    Vector3 position, ballOffset;
+    float heading = 0, step = 0, centre = 0, drag = 0;
+  };
+  btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, Vector3 at, float mass, Kind kind) {
+    btVector3 inertia(0, 0, 0);
+    if (kind == Kind::Dynamic) shape->calculateLocalInertia(mass, inertia);
+    auto state = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+    btRigidBody::btRigidBodyConstructionInfo info(kind == Kind::Dynamic ? mass : 0, state.get(), shape.get(), inertia);
+    auto body = std::make_unique<btRigidBody>(info);
+    int group = 4, mask = 1;  // as the physics world pairs static, dynamic and kinematic objects
+    if (kind == Kind::Dynamic) {
+      body->forceActivationState(DISABLE_DEACTIVATION);
+      group = 1;
+      mask = 1 | 2 | 4;
+    } else if (kind == Kind::Kinematic) {
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body->forceActivationState(DISABLE_DEACTIVATION);
+      group = 2;
+      mask = 1;
+    }
+    world_.addRigidBody(body.get(), group, mask);
+    btRigidBody* raw = body.get();
+    shapes_.push_back(std::move(shape));
+    states_.push_back(std::move(state));
+    bodies_.push_back(std::move(body));
+    return raw;
+  }
+
+  btDefaultCollisionConfiguration configuration_;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_, boxSphere_;
+  btCollisionDispatcher dispatcher_{&configuration_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btMotionState>> states_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::vector<Walker> walkers_;
+};
+
+// Kept apart so that an instruction count can be taken of exactly these.
+[[gnu::noinline]] void CombatFrameOnce(Arena& arena) { arena.Frame(); }
+[[gnu::noinline]] void BareStepOnce(BareWorld& world) { world.Step(engine::Time::fixedDeltaTime()); }
 
 void BM_CombatStep(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -138,7 +271,7 @@ void BM_CombatStep(benchmark::State& state) {
     state.SkipWithError("not every fighter holds a ball");
     return;
   }
-  for (auto _ : state) arena.Frame();
+  for (auto _ : state) CombatFrameOnce(arena);
   state.counters["fighters"] = count;
   state.counters["bodies"] = arena.Bodies();
   state.counters["per_fighter_us"] = benchmark::Counter(static_cast<double>(count) * state.iterations(),
@@ -146,6 +279,25 @@ void BM_CombatStep(benchmark::State& state) {
   state.counters["held"] = arena.HeldBalls();
 }
 BENCHMARK(BM_CombatStep)->Arg(10)->Arg(40)->Arg(127)->Unit(benchmark::kMicrosecond);
+
+// The same bodies in Bullet alone (the arena is built only to copy them).
+void BM_BareBulletStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::unique_ptr<BareWorld> world;
+  {
+    Arena arena(count);
+    if (arena.HeldBalls() != count) {
+      state.SkipWithError("not every fighter holds a ball");
+      return;
+    }
+    world = std::make_unique<BareWorld>(arena);
+  }
+  for (int i = 0; i < 100; ++i) world->Step(engine::Time::fixedDeltaTime());  // settled, as the arena is
+  for (auto _ : state) BareStepOnce(*world);
+  state.counters["fighters"] = count;
+  state.counters["bodies"] = world->Bodies();
+}
+BENCHMARK(BM_BareBulletStep)->Arg(10)->Arg(40)->Arg(127)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
