@@ -206,8 +206,20 @@ engine::Routine GUISpiner::WayOutIfUnpaid() {
 
 void GUISpiner::ShowWayOut() {
   // Without a paid spin the end button would only come with a reveal: the roulette would hold
-  // the player.
-  if (EndButton && !EndButton->gameObject().activeSelf() && !IsSpinning()) PopIn(EndButton, kButtonPopSeconds);
+  // the player. It comes with the re-spin button, as after a spin, in the start button's stead
+  // (the two rows share the place under the wheel).
+  if (IsSpinning() || !EndButton || EndButton->gameObject().activeSelf()) return;
+  if (StartSpinButton && StartSpinButton->gameObject().activeSelf() && ReSpinButton) {
+    if (startReveal_) StopCoroutine(startReveal_);
+    startReveal_ = {};
+    startMove_.Kill();
+    StartSpinButton->gameObject().SetActive(false);
+    if (auto* rt = StartSpinButton->GetComponent<engine::RectTransform>(); rt && startRestKnown_) {
+      rt->setAnchoredPosition(startRest_);
+    }
+  }
+  if (ReSpinButton && !ReSpinButton->gameObject().activeSelf()) PopIn(ReSpinButton, kButtonPopSeconds);
+  PopIn(EndButton, kButtonPopSeconds);
 }
 
 void GUISpiner::OnClickEndButton() { GSC::ShiftTo(GSC::Back); }

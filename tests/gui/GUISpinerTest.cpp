@@ -164,13 +164,14 @@ TEST_F(RouletteTest, EachPaidSpinLandsInsideItsSectorAndPaysOnceThenReSpinIsPaid
   EXPECT_EQ(paidRewards, 0);
   Seconds(1);  // the roulette asks for the next video, which loads
   EXPECT_TRUE(Pressable("Roulette End Button")) << "the way out, after a video closed unpaid";
+  EXPECT_TRUE(Pressable("Spin Again Button"));
 
   for (int spin = 0; spin < 3; ++spin) {
     SCOPED_TRACE(spin);
     const float before = spiner.WheelAngle();
     const int lives = player.LifeCount;
     const int exp = SnowScoreMan::Instance()->Exp();
-    PaySpin(spin == 0 ? "Spin Button" : "Spin Again Button");
+    PaySpin("Spin Again Button");  // it took the start button's place after the unpaid try
     ASSERT_TRUE(spiner.PendingReward().has_value());
     const int drawn = *spiner.PendingReward();
     // It goes on from where it stood, brought into one turn, without a jump.
@@ -287,8 +288,14 @@ TEST_F(RouletteTest, WithNoVideoTheWheelStaysAndTheWayOutShows) {
     EXPECT_FALSE(AdsSdk::FullScreenAdOnScreen().has_value());
     EXPECT_FALSE(Spiner().IsSpinning());
     EXPECT_EQ(Spiner().SpinCount(), 0);
-    EXPECT_TRUE(Pressable("Spin Button")) << "the pressed button stays";
     Seconds(GUISpiner::kButtonPopSeconds);
+    EXPECT_TRUE(Pressable("Spin Again Button")) << "a spin can still be paid";
+    EXPECT_FALSE(Pressable("Spin Button")) << "the start button gives its place to the row of two";
+    // Another unpaid try changes nothing.
+    Click("Spin Again Button");
+    Seconds(GUISpiner::kButtonPopSeconds);
+    EXPECT_TRUE(Pressable("Spin Again Button"));
+    EXPECT_EQ(Spiner().SpinCount(), 0);
     Click("Roulette End Button");
     EXPECT_TRUE(RunUntil(GSC::Title, 1));
     EXPECT_EQ(paidRewards, 0);
