@@ -1,8 +1,9 @@
 // One physics step of play with the game's own combat code: N fighters from the content
 // template on a flat field, each walking in a circle and pushing its held ball (which grows as
 // it goes), driven the way the match manager drives rivals (ground probe, then steering, every
-// step of the play state), with the balls' own step (snap to the anchor, roll the model) and the
-// physics world's step (bodies, triggers, contacts). Each iteration is one frame of exactly one
+// step of the play state), with the balls' own step (snap to the anchor, roll the model), the
+// field's (a field of the game's kind, its manager driving it) and the physics world's step
+// (bodies, triggers, contacts). Each iteration is one frame of exactly one
 // physics step, so the frame's other phases (idle per-frame and late callbacks) are included.
 //
 // Beside it, a bare Bullet world with the same bodies, built as the physics world builds its
@@ -40,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/field/ScopeField.h"
+#include "combat/field/ScopeFieldMan.h"
 #include "combat/pools/BasePoolMan.h"
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/fighter/HoldBigBallActor.h"
@@ -106,11 +109,21 @@ class Arena {
       engine::SceneBuild build;
       GameObject::Create("GameStateController").AddComponent<GSC>();
       driver_ = &GameObject::Create("Driver").AddComponent<Driver>();
+      // The game's kind of field: one part holding one box, chosen by the field manager when the
+      // match begins; it shrinks too slowly to matter.
       GameObject& field = GameObject::Create("Field");
-      field.setLayer(engine::LayerMask::NameToLayer("FieldCollider"));
-      auto& ground = field.AddComponent<engine::BoxCollider>();
+      GameObject& parts = GameObject::Create("BreakableParts", &field.transform());
+      GameObject& part = GameObject::Create("part", &parts.transform());
+      GameObject& holder = GameObject::Create("ground", &part.transform());
+      holder.setLayer(engine::LayerMask::NameToLayer("FieldCollider"));
+      auto& ground = holder.AddComponent<engine::BoxCollider>();
       ground.size = {200, 1, 200};
       ground.center = {0, -0.5f, 0};
+      auto& scope = field.AddComponent<ScopeField>();
+      scope.BreakablePartParent = &parts;
+      auto& fields = GameObject::Create("ScopeFieldMan").AddComponent<ScopeFieldMan>();
+      fields.stages = {&scope};
+      fields.timeOfOnePlay = 1e9f;
       content::BuildPools(nullptr, 0);  // balls are made on demand below
     }
     // 8 units apart: neighbours' circles and balls never meet.
