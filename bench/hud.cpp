@@ -4,6 +4,7 @@
 // timed parts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -45,7 +46,8 @@ void BM_HudFrameInPlay(benchmark::State& state) {
     for (int i = 0; i < 3000 && !GSC::NowStateIs(GSC::Game); ++i) frame();
     InGameGUI& hud = *InGameGUI::Instance();
     engine::UiMesh mesh;
-    std::size_t draws = 0;
+    std::size_t draws = 0, mostDraws = 0, playFrames = 0;
+    double allDraws = 0;
     for (auto _ : state) {
       state.PauseTiming();
       // A lost match goes on behind the result; a new one is not started here.
@@ -55,9 +57,17 @@ void BM_HudFrameInPlay(benchmark::State& state) {
       hud.UpdateMarkers();
       engine::CollectUi(scene, mesh);
       draws = mesh.commands.size();
+      if (GSC::NowStateIs(GSC::Game)) {
+        mostDraws = std::max(mostDraws, draws);
+        allDraws += static_cast<double>(draws);
+        ++playFrames;
+      }
       benchmark::DoNotOptimize(mesh.version);
     }
-    state.counters["draws"] = static_cast<double>(draws);
+    // The interface's draws in the frames of play: the most in one frame and the mean.
+    state.counters["draws"] = static_cast<double>(mostDraws);
+    state.counters["draws_mean"] = playFrames ? allDraws / static_cast<double>(playFrames) : 0;
+    state.counters["play_frames"] = static_cast<double>(playFrames);
     state.counters["labels"] = static_cast<double>(hud.enemyNameList.size());
   }
   engine::DataPath::SetDirectory({});

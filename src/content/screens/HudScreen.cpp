@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gui/InGameGUI.h"
@@ -22,6 +23,7 @@ namespace pal = palette;
 namespace {
 
 constexpr Color kPlate{0.05f, 0.10f, 0.22f, 0.62f};  // under labels over the world
+constexpr int kHudOrder = 5;
 
 // A name over a fighter: the rank icon at the left of a dark plate with the name in white.
 void BuildNameLabel(GameObject& root) {
@@ -33,6 +35,11 @@ void BuildNameLabel(GameObject& root) {
   Picture(plate, "panel", kPlate, Image::Type::Sliced);
   RectTransform& name = Element("Name", plate.transform(), {40, 4, 240, 54});
   label.text = &Label(name, "", 36, pal::kSnow);
+  // The names draw after every plate and icon, all in one go, however the labels of a crowd
+  // overlap: otherwise each overlap costs two more draws.
+  auto& names = name.gameObject().AddComponent<engine::Canvas>();
+  names.overrideSorting = true;
+  names.sortOrder = kHudOrder;
   RectTransform& icon = Element("Rank", root.transform(), {0, 0, 84, 84});
   Image& iconImage = Picture(icon, "rank_00");
   iconImage.preserveAspect = true;
@@ -52,12 +59,16 @@ void BuildMarker(GameObject& root) {
   engine::Text& text = Label(name, "", 28, pal::kSnow);
   text.alignment = TextAnchor::UpperCenter;
   marker.nameText = &text;
+  // Drawn with the labels' names, so that pointers crowding an edge cost no extra draws.
+  auto& names = name.gameObject().AddComponent<engine::Canvas>();
+  names.overrideSorting = true;
+  names.sortOrder = kHudOrder;
 }
 
 }  // namespace
 
 void BuildHud(HoldBigBallActor* player, engine::Camera* camera) {
-  RectTransform& canvas = ScreenCanvas("HUD Canvas", 5);
+  RectTransform& canvas = ScreenCanvas("HUD Canvas", kHudOrder);
   auto& hud = canvas.gameObject().AddComponent<InGameGUI>();
   hud.player = player;
   hud.Camera = camera;
@@ -69,8 +80,14 @@ void BuildHud(HoldBigBallActor* player, engine::Camera* camera) {
   hud.labelTemplate = engine::Prefab("Name Label", BuildNameLabel);
   hud.markerTemplate = engine::Prefab("Rival Pointer", BuildMarker);
 
+  // Over the labels' names as well: the counter and the "+N" under it.
+  RectTransform& top = Stretch("Counter Layer", panel.transform());
+  auto& topCanvas = top.gameObject().AddComponent<engine::Canvas>();
+  topCanvas.overrideSorting = true;
+  topCanvas.sortOrder = kHudOrder + 1;
+
   // The kill counter, top centre.
-  RectTransform& counter = Anchored("Kill Counter", panel.transform(), {0.5f, 1}, {0, -110}, {460, 110});
+  RectTransform& counter = Anchored("Kill Counter", top.transform(), {0.5f, 1}, {0, -110}, {460, 110});
   Picture(counter, "panel", kPlate, Image::Type::Sliced);
   RectTransform& skull = Element("Icon", counter.transform(), {28, 14, 82, 82});
   Picture(skull, "icon_kill").preserveAspect = true;
@@ -78,7 +95,7 @@ void BuildHud(HoldBigBallActor* player, engine::Camera* camera) {
   hud.killCountText = &Label(count, "", 54, pal::kSnow, TextAnchor::MiddleLeft);
 
   // "+N" under the counter.
-  RectTransform& popup = Anchored("Kill Popup", panel.transform(), {0.5f, 1}, {0, -260}, {420, 170});
+  RectTransform& popup = Anchored("Kill Popup", top.transform(), {0.5f, 1}, {0, -260}, {420, 170});
   engine::Text& plus = Label(popup, "+1", 130, Color(1.0f, 0.82f, 0.20f, 1));
   plus.resizeTextForBestFit = false;
   hud.scaleUpText = &plus;
