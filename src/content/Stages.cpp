@@ -21,6 +21,8 @@ namespace {
 
 // The walkable top of every field is at y = 0; parts are this thick below it.
 constexpr float kThickness = 1.0f;
+// How far each collider reaches past its drawn edges (half on each side).
+constexpr float kSeamOverlap = 0.004f;
 // How round shapes are drawn: a disc's outline has a corner every 15 degrees, a wedge's arcs
 // one every 7.5 degrees. Colliders follow those outlines, not the ideal circle.
 constexpr float kDiscCornerDegrees = 15.0f;
@@ -53,7 +55,9 @@ GameObject& MakePart(GameObject& parent, const std::string& name, std::shared_pt
     holder.transform().setLocalPosition(colliders[i].center);
     holder.transform().setLocalRotation(Quaternion::Euler(0, colliders[i].yawDegrees, 0));
     auto& box = holder.AddComponent<engine::BoxCollider>();
-    box.size = colliders[i].size;
+    // Boxes that meet share a face, and a ray down that plane (or one rounded to either side of
+    // it) would find neither: each reaches over its neighbour by a hair.
+    box.size = colliders[i].size + Vector3{kSeamOverlap, 0, kSeamOverlap};
   }
   return part;
 }
@@ -87,15 +91,17 @@ Box RadialBox(float degrees, float along0, float along1, float across0, float ac
   return {centre + Vector3{0, -kThickness / 2, 0}, {across1 - across0, kThickness, along1 - along0}, degrees};
 }
 
-// The centre disc is drawn as a regular polygon with a corner every kDiscCornerDegrees. Each box
-// spans the polygon from the middle of one edge to the middle of the opposite one, exactly as
-// wide as an edge: together they cover the polygon and nothing outside it.
+// The centre disc is drawn as a regular polygon with a corner every kDiscCornerDegrees, the ring
+// around it with a corner every kWedgeSegmentDegrees on the same circle, so between an edge of
+// the disc and the two ring edges beside it lies a sliver (up to 4 hundredths wide) that neither
+// covers. Each box spans the disc through its centre across the middles of two opposite edges,
+// exactly as wide as an edge, and reaches out to the circle, so that it covers the sliver too;
+// where the ring has fallen away it overhangs the drawn edge by no more than the sliver's width.
 std::vector<Box> DiscColliders(float radius) {
   const float half = kDiscCornerDegrees / 2;
-  const float apothem = radius * std::cos(half * engine::Mathf::Deg2Rad);
   const float halfEdge = radius * std::sin(half * engine::Mathf::Deg2Rad);
   std::vector<Box> boxes;
-  for (float a = half; a < 180.0f; a += kDiscCornerDegrees) boxes.push_back(RadialBox(a, -apothem, apothem, -halfEdge, halfEdge));
+  for (float a = half; a < 180.0f; a += kDiscCornerDegrees) boxes.push_back(RadialBox(a, -radius, radius, -halfEdge, halfEdge));
   return boxes;
 }
 

@@ -144,4 +144,48 @@ TEST_F(StageFloorTest, GroundLiesUnderEveryDrawnPointAndOnlyThere) {
   }
 }
 
+// Where two parts meet there is ground all the way across, however fine the seam: around the
+// round field's centre, where the disc's corners are twice as far apart as the ring's, and
+// across the seams of the tiles and strips.
+TEST_F(StageFloorTest, NoCrackWhereTwoPartsMeet) {
+  std::vector<ScopeField*> stages;
+  {
+    engine::SceneBuild build;
+    stages = content::BuildStages(nullptr);
+  }
+  ASSERT_EQ(stages.size(), 3u);
+  const int ground = engine::LayerMask::GetMask("FieldCollider");
+  auto show = [&](ScopeField* shown) {
+    for (ScopeField* stage : stages) stage->gameObject().SetActive(stage == shown);
+    Frames(1);
+  };
+  auto cracks = [ground](const std::vector<Point2>& points) {
+    int n = 0;
+    for (const Point2& p : points) n += !engine::Physics::Raycast({p.x, 0.1f, p.z}, Vector3::down(), 0.2f, ground);
+    return n;
+  };
+  std::vector<Point2> ring, tiles, strips;
+  for (float degrees = 0; degrees < 360; degrees += 0.25f) {
+    const float a = degrees * engine::Mathf::Deg2Rad;
+    for (float r = 4.40f; r <= 4.56f; r += 0.004f) ring.push_back({r * std::sin(a), r * std::cos(a)});
+  }
+  // Exactly on the line where two wedges of the ring meet, as a fighter walking straight along
+  // it would probe.
+  for (float r = 4.5f; r <= 14; r += 0.01f) ring.push_back({0, r}), ring.push_back({0, -r});
+  for (float along = -6; along <= 6; along += 0.05f) {
+    for (float across = -0.06f; across <= 0.06f; across += 0.003f) {
+      tiles.push_back({2.5f + across, along});
+      tiles.push_back({along, -7.5f + across});
+      strips.push_back({1.8f + across, along});
+      strips.push_back({-5.4f + across, along});
+    }
+  }
+  show(stages[0]);
+  EXPECT_EQ(cracks(ring), 0) << "between the round field's centre and its ring";
+  show(stages[1]);
+  EXPECT_EQ(cracks(tiles), 0) << "between tiles";
+  show(stages[2]);
+  EXPECT_EQ(cracks(strips), 0) << "between strips";
+}
+
 }  // namespace
