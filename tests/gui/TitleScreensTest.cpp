@@ -8,6 +8,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModelView.h"
 #include "gui/FlowClickFixture.h"
@@ -133,6 +134,26 @@ TEST_F(TitleScreensTest, NameTypedOnTheTitleIsTheFightersAndIsKept) {
   Restart();
   StartGame();
   EXPECT_EQ(Player().PlayerName, "Frosty");
+}
+
+TEST_F(TitleScreensTest, OnlySimplifiedChineseShowsTheChineseLogo) {
+  struct Case {
+    const char* device;
+    bool chinese;
+  };
+  for (const Case& c : {Case{"zh-CN", true}, Case{"zh-TW", false}, Case{"ja", false}, Case{"ko", false}, Case{"en", false}}) {
+    SCOPED_TRACE(c.device);
+    Restart();
+    StartGame(c.device);
+    GUIHomeTitle& title = *GUIHomeTitle::Instance();
+    ASSERT_TRUE(title.LogoChinese && title.LogoDisplay && title.LogoDisplay->sprite);
+    EXPECT_EQ(title.LogoDisplay->sprite == title.LogoChinese, c.chinese);
+    // Two pictures: every other language keeps the Latin logo of the scene.
+    EXPECT_NE(title.LogoChinese->name, "logo");
+    if (!c.chinese) {
+      EXPECT_EQ(title.LogoDisplay->sprite->name, "logo");
+    }
+  }
 }
 
 class MatchingScreenTest : public testing_support::FlowClickFixture {};

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gui/FlowClickFixture.h"
@@ -77,6 +79,17 @@ TEST_F(ScreensWindowTest, TitleSettingsMatchingAndCountdownShowTheirTextInEveryS
     engine::Screen::SetSize(kWidth, kHeight);
     Seconds(1.5);  // the title's pedestal has grown
     CheckScreen("Title Canvas", std::string("title-") + language);
+    {
+      // The logo is a picture, in Chinese one of its own: it shows where it stands.
+      auto* logo = engine::GameObject::Find("Logo")->GetComponent<engine::Image>();
+      ASSERT_TRUE(logo && logo->sprite);
+      EXPECT_EQ(logo->sprite->name, std::string(language) == "zh" ? "logo_zh" : "logo");
+      const gfx::Image shown = Render();
+      logo->setEnabled(false);
+      const gfx::Image blank = Render();
+      logo->setEnabled(true);
+      EXPECT_GE(testing_support::OffscreenScreen::ChangedPixels(logo->gameObject(), shown, blank, 40), 2000);
+    }
     Click("Settings Button");
     CheckScreen("Settings Canvas", std::string("settings-") + language);
     Click("Back Button");

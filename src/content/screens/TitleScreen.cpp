@@ -60,11 +60,11 @@ void BuildTitleScreen(HoldBigBallActor* player) {
   title.TitlePanel = &panel.gameObject();
 
   // The logo.
-  RectTransform& logo = Element("Logo", panel.transform(), {90, 150, 900, 222});
+  RectTransform& logo = Element("Logo", panel.transform(), {110, 225, 860, 200});  // clear of the rate caption
   Image& logoImage = Picture(logo, "logo");
   logoImage.preserveAspect = true;
   title.LogoDisplay = &logoImage;
-  title.LogoChinese = SpriteNamed("logo");
+  title.LogoChinese = SpriteNamed("logo_zh");
 
   // The editable name.
   {

@@ -465,6 +465,71 @@ def logo():
 logo()
 
 
+# The logo for Simplified Chinese: the name written in Chinese, the same size and look as the
+# Latin one (white snow over a blue body, a navy rim, a soft shadow). Characters are no strokes
+# of our own: their outlines come from the bold CJK face the game itself uses, through
+# fontTools (Debian: python3-fonttools, run with /usr/bin/python3).
+CJK_BOLD = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+NAME_ZH = "霜林雪球"
+
+
+def cjk_outlines(text):
+    from fontTools.pens.svgPathPen import SVGPathPen
+    from fontTools.ttLib import TTCollection
+    for font in TTCollection(CJK_BOLD).fonts:
+        if font["name"].getDebugName(1) == "Noto Sans CJK SC":
+            break
+    else:
+        raise SystemExit(f"no Simplified Chinese face in {CJK_BOLD}")
+    glyphs, cmap = font.getGlyphSet(), font.getBestCmap()
+    out = []
+    for ch in text:
+        pen = SVGPathPen(glyphs)
+        glyphs[cmap[ord(ch)]].draw(pen)
+        out.append(pen.getCommands())
+    return out, font["head"].unitsPerEm
+
+
+def logo_zh():
+    w, h, scale = 1288, 330, 0.72   # the Latin logo's drawing size, so both show alike
+    size, gap = 250, 30             # a character's em and the room between two
+    outlines, em = cjk_outlines(NAME_ZH)
+    k = size / em
+    x0 = (w - len(outlines) * size - (len(outlines) - 1) * gap) / 2
+    base = 275                      # where the em box's bottom (the descent) sits
+    top = base - size
+    defs = (blur("s", 7)
+            + vgrad("body", [(0, "#6fd0ff"), (0.55, "#2e9bf0"), (1, "#1f6fd1")], 0, 0, 0, 1)
+            + '<clipPath id="below"><path d="M0,' + str(top + 70) + ''.join(
+                f" Q{x + 20},{top + 70 + (12 if n % 2 else 24)} {x + 40},{top + 70}"
+                for n, x in enumerate(range(0, w + 40, 40))) + f' V{h} H0 Z"/></clipPath>\n')
+
+    def glyphs(extra):
+        out = ""
+        for i, d in enumerate(outlines):
+            tilt = (-4, 3, -3, 4)[i % 4]
+            dy = (4, -5, 3, -3)[i % 4]
+            x = x0 + i * (size + gap)
+            # Font units have y up from the base line; the em box's descent is 120 of 1000.
+            out += (f'<g transform="translate({x:.1f},{base + dy}) rotate({tilt} {size / 2} {-size / 2}) '
+                    f'scale({k:.4f},{-k:.4f}) translate(0,{0.12 * em:.0f})"><path d="{d}" {extra}/></g>\n')
+        return out
+
+    rim = 1 / k  # stroke widths below are in screen units, the paths in font units
+
+    def edged(colour, width):
+        return f'fill="{colour}" stroke="{colour}" stroke-width="{width * rim:.0f}" stroke-linejoin="round"'
+
+    body = (f'<g filter="url(#s)" opacity="0.4" transform="translate(0,14)">{glyphs(edged(SHADOW, 34))}</g>\n'
+            + glyphs(edged(NAVY, 26))
+            + glyphs(edged("#ffffff", 4))
+            + '<g clip-path="url(#below)">' + glyphs('fill="url(#body)"') + '</g>\n')
+    add("logo_zh", round(w * scale), round(h * scale), f'<g transform="scale({scale})">\n{body}</g>\n', defs)
+
+
+logo_zh()
+
+
 # ---------------------------------------------------------------------------------------------
 # Rank icons: seven tiers of three levels (the last four), each tier its own shape and metal,
 # the level within the tier shown by chevrons on the badge.
