@@ -17,6 +17,7 @@
 #include "gui/GUIGameResult.h"
 #include "gui/GUIRankUpView.h"
 #include "gui/InGameGUI.h"
+#include "gui/PlayNameAnchorLabel.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 #include "support/SceneFixture.h"
@@ -108,6 +109,15 @@ TEST_F(ResultScreensWindowTest, EachScreenAfterTheTitleShowsItsTextInEveryScript
     Save(hud, "hud" + tag);
     ASSERT_NE(InGameGUI::Instance()->killCountText.get(), nullptr);
     ExpectText(*InGameGUI::Instance()->killCountText, hud);
+    // The names over the fighters in view (the rivals bear names of every script).
+    int named = 0;
+    for (const auto& label : InGameGUI::Instance()->enemyNameList) {
+      const engine::Vector3 at = label->transform().position();
+      if (!label->text || at.x < 0 || at.x > engine::Screen::width() || at.y < 0 || at.y > engine::Screen::height()) continue;
+      ExpectText(*label->text, hud);
+      ++named;
+    }
+    EXPECT_GE(named, 3);
 
     // Won: every rival out at once.
     HoltPlayManager* match = HoltPlayManager::Instance();

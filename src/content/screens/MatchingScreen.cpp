@@ -69,6 +69,9 @@ void BuildMatchingScreen(HoldBigBallActor* player) {
   });
 
   const float linesTop = kSlotsTop + rows * (kSlotHeight + kSlotGap) + 30;
+  // A card under the lines: the title's rank gauge stays up until the countdown, behind them.
+  RectTransform& card = Element("Joined Card", panel.transform(), {100, linesTop - 24, 880, fighters * kLineHeight + 48});
+  Picture(card, "panel", Color(0.07f, 0.13f, 0.27f, 1), Image::Type::Sliced);
   RectTransform& lines = Element("Joined", panel.transform(), {140, linesTop, 800, fighters * kLineHeight});
   matching.joinedPlayerNameBase = &lines.transform();
   auto* linesParent = &lines.transform();
