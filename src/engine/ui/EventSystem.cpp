@@ -270,12 +270,12 @@ void StandaloneInputModule::Process() {
     PointerEventData& data = PointerFor(PointerEventData::kMouseId, created);
     live.push_back(PointerEventData::kMouseId);
     const Vector2 position = Input::mousePosition();
-    // A still mouse with nothing pressed or dragged has nothing to tell: the interface is not
-    // laid out and hit for it, and what it hovers stays until it moves. The window lays the
-    // interface out each frame to draw it; a headless run only when something asks.
-    const bool still = !created && position == data.position && !Input::GetMouseButton(0) &&
-                       !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0) && !data.pointerPress &&
-                       !data.pointerDrag;
+    // Where nothing draws the interface (a headless run), a still mouse with nothing pressed or
+    // dragged has nothing to tell: the interface is not laid out and hit for it. Drawn, it is
+    // laid out each frame anyway, and what slides under a still mouse is hovered.
+    const bool still = !UiIsDrawn(scene) && !created && position == data.position &&
+                       !Input::GetMouseButton(0) && !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0) &&
+                       !data.pointerPress && !data.pointerDrag;
     data.delta = created ? Vector2{} : position - data.position;
     data.position = position;
     if (!still) {

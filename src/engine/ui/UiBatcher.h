@@ -19,9 +19,14 @@ class GameObject;
 // is left as it was and its version stays (the renderer may skip the upload).
 void CollectUi(Scene& scene, UiMesh& out);
 
-// The layout half of CollectUi: anchors, scalers, layout groups and geometry, without gathering.
-// The event system runs it before it looks under the pointer.
+// The layout half of CollectUi: anchors, scalers, layout groups, fades and masks, all that hits
+// and layouts read; geometry is made only when the interface is collected to be drawn. The
+// event system runs it before it looks under the pointer.
 void UpdateUiLayout(Scene& scene);
+
+// Whether the interface is being drawn: CollectUi ran in this frame or the one before (never in
+// a headless run).
+bool UiIsDrawn(Scene& scene);
 
 // One graphic under a screen point.
 struct UiRaycastHit {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -749,7 +750,10 @@ bool UiSystem::UpdateLayout() {
   return changed;
 }
 
+bool UiSystem::drawn() const { return Time::frameCount() - collectedFrame_ <= 1; }
+
 void UiSystem::Collect(UiMesh& out) {
+  collectedFrame_ = Time::frameCount();
   UpdateLayout();
   bool drawn = false;
   for (Entry& e : canvases_) {
@@ -818,6 +822,8 @@ std::vector<UiRaycastHit> UiSystem::Raycast(Vector2 screenPoint) {
 void UpdateUiLayout(Scene& scene) { scene.System<UiSystem>().UpdateLayout(); }
 
 void CollectUi(Scene& scene, UiMesh& out) { scene.System<UiSystem>().Collect(out); }
+
+bool UiIsDrawn(Scene& scene) { return scene.System<UiSystem>().drawn(); }
 
 std::vector<UiRaycastHit> RaycastUi(Scene& scene, Vector2 screenPoint) {
   return scene.System<UiSystem>().Raycast(screenPoint);

@@ -42,6 +42,8 @@ class UiSystem : public SceneSystem {
   // the canvases or their elements changed. Geometry is made only by Collect, for drawing.
   bool UpdateLayout();
   void Collect(UiMesh& out);
+  // CollectUi ran in this frame or the one before.
+  bool drawn() const;
   std::vector<UiRaycastHit> Raycast(Vector2 screenPoint);
 
  private:
@@ -61,6 +63,7 @@ class UiSystem : public SceneSystem {
   std::uint64_t contentVersion_ = 0;  // moves on whenever any canvas drew something new
   std::uint64_t lastOutContentVersion_ = 0;
   std::vector<const detail::DrawGroup*> lastOrder_;
+  int collectedFrame_ = -2;  // Time::frameCount() of the last Collect
 };
 
 }  // namespace engine

@@ -95,6 +95,28 @@ TEST_F(EventRoutingTest, APointerThatSlidesOffAPressedButtonGetsExitThenUpWithou
   EXPECT_EQ(log_, (Lines{"Button enter", "Button down", "Button up", "Button click"}));
 }
 
+TEST_F(EventRoutingTest, WhatSlidesUnderAStillMouseIsHoveredWhereTheInterfaceIsDrawn) {
+  Recorder& button = Target("Button", {200, 960});
+  Mouse(InputEvent::MouseMove({540, 960}));
+  // Drawn each frame (a window): the button moving under the mouse is entered, then left.
+  button.transform().setPosition({540, 960, 0});
+  Collect();
+  Frames();
+  Collect();
+  button.transform().setPosition({200, 960, 0});
+  Frames();
+  EXPECT_EQ(log_, (Lines{"Button enter", "Button exit"}));
+  // Never drawn (headless): a still mouse is not looked under, and a press still lands.
+  log_.clear();
+  Frames(2);
+  button.transform().setPosition({540, 960, 0});
+  Frames(3);
+  EXPECT_TRUE(log_.empty());
+  Mouse(InputEvent::MouseDown({540, 960}));
+  Mouse(InputEvent::MouseUp({540, 960}));
+  EXPECT_EQ(log_, (Lines{"Button enter", "Button down", "Button up", "Button click"}));
+}
+
 TEST_F(EventRoutingTest, ADragBeginsPastTheThresholdAndThenNoClickFollows) {
   system_->pixelDragThreshold = 20;
   Target<DragRecorder>("List", {540, 960});
