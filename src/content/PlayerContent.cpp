@@ -21,6 +21,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 
 namespace content {
@@ -69,6 +70,7 @@ PlayerStateController& EquipPlayer(HoldBigBallActor& player) {
   auto& director = marker.AddComponent<SnowInputDirector>();
   director.input = &swipe;
   root.AddComponent<HitFlash>();
+  root.AddComponent<HiddenUntilCountDown>();
 
   return root.AddComponent<PlayerStateController>();
 }
@@ -159,6 +161,29 @@ engine::Prefab RivalPointerTemplate() {
     // Out of sight until the first placing.
     root.transform().setPosition(NewbieDirHelper::kGonePosition);
   });
+}
+
+void HiddenUntilCountDown::Awake() {
+  GameStateController::Title.OnStart().Subscribe(*this, [this] { hidden_ = true; });
+  GameStateController::CountDown.OnStart().Subscribe(*this, [this] { Show(); });
+}
+
+// Every frame while hidden: a model can be put on at any moment before the countdown.
+void HiddenUntilCountDown::LateUpdate() {
+  if (!hidden_) return;
+  for (engine::MeshRenderer* renderer : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    if (!renderer->enabled()) continue;
+    renderer->setEnabled(false);
+    hid_.emplace_back(renderer);
+  }
+}
+
+void HiddenUntilCountDown::Show() {
+  hidden_ = false;
+  for (const engine::Ref<engine::MeshRenderer>& renderer : hid_) {
+    if (renderer) renderer->setEnabled(true);
+  }
+  hid_.clear();
 }
 
 }  // namespace content

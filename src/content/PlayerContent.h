@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Material.h"
 
@@ -15,6 +16,7 @@ class PlayerStateController;
 namespace engine {
 class Camera;
 class GameObject;
+class MeshRenderer;
 }  // namespace engine
 
 namespace content {
@@ -64,6 +66,26 @@ class HitFlash : public engine::Component {
 
   std::vector<std::pair<engine::MaterialPtr, engine::Color>> saved_;
   double start_ = 0;
+};
+
+// Keeps the fighter it sits on out of the picture from each title until the next countdown:
+// between matches the player's fighter waits at its spawn point, right where the title camera
+// looks, while the pedestal in front of it shows the character on its own. A model put on in
+// the meantime (a skin chosen on the skin screen) stays hidden too; the countdown shows again
+// exactly what was hidden, so a renderer something else had switched off stays off.
+class HiddenUntilCountDown : public engine::Component {
+ public:
+  bool Hidden() const { return hidden_; }
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  void Show();
+
+  bool hidden_ = true;  // the game opens on the title
+  std::vector<engine::Ref<engine::MeshRenderer>> hid_;
 };
 
 // Poses and rig tuning of the play camera.

@@ -21,6 +21,9 @@
 #include "gui/TabButtonActor.h"
 #include "match/HoltPlayManager.h"
 #include "match/InitConfigManager.h"
+#include "engine/render/Renderers.h"
+#include "ucenter/AminalSkinManager.h"
+#include "ucenter/SkinModel.h"
 
 namespace {
 
@@ -154,6 +157,67 @@ TEST_F(TitleScreensTest, OnlySimplifiedChineseShowsTheChineseLogo) {
       EXPECT_EQ(title.LogoDisplay->sprite->name, "logo");
     }
   }
+}
+
+// What the 3D pass would draw of the fighters (of `only` when given), and of the pedestal's
+// model.
+int DrawnFighterParts(engine::Scene& scene, const HoldBigBallActor* only = nullptr) {
+  int n = 0;
+  for (engine::MeshRenderer* r : scene.FindObjectsOfType<engine::MeshRenderer>()) {
+    if (!r->isActiveAndEnabled() || r->gameObject().layer() == engine::UiModelView::kUiLayer) continue;
+    const HoldBigBallActor* fighter = r->gameObject().GetComponentInParent<HoldBigBallActor>();
+    if (fighter && (!only || fighter == only)) ++n;
+  }
+  return n;
+}
+int DrawnPedestalParts() {
+  int n = 0;
+  for (engine::MeshRenderer* r : AminalSkinManager::Instance()->TitleSkinViewer->gameObject().GetComponentsInChildren<engine::MeshRenderer>())
+    if (r->isActiveAndEnabled()) ++n;
+  return n;
+}
+
+TEST_F(TitleScreensTest, TheTitleShowsThePedestalsCharacterAloneAndTheFighterFromTheCountdownOn) {
+  StartGame();
+  Seconds(1.5);  // the pedestal's model has popped up
+  EXPECT_GT(DrawnPedestalParts(), 0);
+  EXPECT_EQ(DrawnFighterParts(scene()), 0) << "the player's fighter stands in the title's picture";
+  // A skin put on while the title shows stays out of the picture as well.
+  AminalSkinManager& skins = *AminalSkinManager::Instance();
+  SkinModel* other = skins.GetSkin(1, 0);
+  ASSERT_NE(other, nullptr);
+  skins.ChangeSkin(*other, engine::Color::white());
+  Frames(1);
+  EXPECT_EQ(DrawnFighterParts(scene()), 0);
+  Click("Start Button");
+  ASSERT_TRUE(RunUntil(GSC::CountDown, 20));
+  Frames(1);
+  const int inPlay = DrawnFighterParts(scene(), &Player());
+  EXPECT_GT(inPlay, 0);
+  // Won and back on the title: hidden again, and shown again at the next countdown.
+  ASSERT_TRUE(RunUntil(GSC::Game, 5));
+  HoltPlayManager& match = *HoltPlayManager::Instance();
+  std::vector<HoldBigBallActor*> rivals;
+  for (const auto& r : match.ActiveEnemies) rivals.push_back(r.get());
+  for (HoldBigBallActor* rival : rivals) match.LosePlayer(*rival);
+  ASSERT_TRUE(RunUntil(GSC::Result, 5));
+  for (int i = 0; i < 600 && !GSC::NowStateIs(GSC::Title); ++i) {
+    if (!debug::FlowDriver::PressButtonNamed("Ad Close Button")) debug::FlowDriver::PressButtonNamed("Continue Button");
+    Frames(3);
+  }
+  ASSERT_TRUE(GSC::NowStateIs(GSC::Title));
+  Frames(1);
+  EXPECT_EQ(DrawnFighterParts(scene()), 0);
+  Seconds(3);
+  for (const char* close : {"Rank Up Close Button", "Rate Later Button"}) {
+    if (Pressable(close)) Click(close);
+    Seconds(1);
+  }
+  EXPECT_EQ(DrawnFighterParts(scene()), 0);
+  Click("Start Button");
+  ASSERT_TRUE(RunUntil(GSC::CountDown, 20));
+  Frames(1);
+  EXPECT_EQ(DrawnFighterParts(scene(), &Player()), inPlay);
 }
 
 class MatchingScreenTest : public testing_support::FlowClickFixture {};
