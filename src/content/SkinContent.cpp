@@ -1,12 +1,16 @@
 #include "content/SkinContent.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/player/PlayerStateController.h"
 #include "content/Characters.h"
+#include "content/screens/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
 #include "match/GameStateController.h"
@@ -30,10 +34,16 @@ std::vector<Color> Palette() {
           Color::FromBytes(200, 200, 210)};
 }
 
-// Where the title camera sees it: in front of the player's fighter (which shows the camera its
-// back) and a little to the right, turned three quarters toward the camera so the face shows.
-constexpr engine::Vector3 kPedestalPosition{0.66f, 0.3f, -3.2f};
+// Where the title camera sees it: on the water beyond the player's spawn point, far enough for
+// the whole character to stand in the title screen's gap between the name field and the rank
+// gauge, with the side buttons either side of it; turned three quarters toward the camera so
+// the face shows.
+constexpr engine::Vector3 kPedestalPosition{0.0f, 0.3f, 1.4f};
 constexpr float kPedestalFacing = 200.0f;
+constexpr float kPedestalScale = 1.64f;
+// The pedestal's width on screen with a margin, as a share of the screen's height (the title
+// camera's angle of view is vertical, so this holds for any window shape).
+constexpr float kPedestalWidthShare = 0.32f;
 // Over the head of the tallest character.
 constexpr float kCrownHeight = 1.62f;
 
@@ -50,11 +60,35 @@ class TitleOnly : public engine::Component {
   }
 };
 
+// Keeps the pedestal where the title screen leaves room for it. The screens are a column of the
+// portrait shape at the window's left, as high as the window: in a tall window the pedestal
+// stands in the column's middle, in a window with room beside the column, in the middle of
+// that room.
+class PedestalBesideScreens : public engine::Component {
+ protected:
+  void LateUpdate() override {
+    engine::Camera* camera = engine::Camera::main();
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    if (!camera || w <= 0 || h <= 0) return;
+    const float column = std::min(w, h * screens::kWidth / screens::kHeight);
+    const float room = w - column;
+    const float x = room >= h * kPedestalWidthShare ? column + room / 2 : column / 2;
+    engine::Vector3 at = camera->WorldToScreenPoint(transform().position());
+    if (at.z <= 0) return;
+    at.x = x;
+    engine::Vector3 place = transform().position();
+    place.x = camera->ScreenToWorldPoint(at).x;
+    transform().setPosition(place);
+  }
+};
+
 engine::Transform& BuildPedestal() {
   GameObject& pedestal = GameObject::Create("TitlePedestal");
   pedestal.transform().setPosition(kPedestalPosition);
   pedestal.transform().setEulerAngles({0, kPedestalFacing, 0});
+  pedestal.transform().setLocalScale({kPedestalScale, kPedestalScale, kPedestalScale});
   pedestal.AddComponent<TitleOnly>();
+  pedestal.AddComponent<PedestalBesideScreens>();
   auto& base = GameObject::Create("Base", &pedestal.transform()).AddComponent<engine::MeshRenderer>();
   base.mesh = engine::Mesh::Make(engine::Mesh::Shape::Cylinder, {1.4f, 0.12f, 1.4f}, {0, 0.12f, 0});
   base.materials.push_back(std::make_shared<engine::Material>("Pedestal", Color::FromBytes(90, 120, 170)));

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiModelView.h"
 #include "gui/FlowClickFixture.h"
 #include "gui/GUIBtnEffectToggle.h"
@@ -21,6 +28,8 @@
 #include "gui/TabButtonActor.h"
 #include "match/HoltPlayManager.h"
 #include "match/InitConfigManager.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
 #include "ucenter/AminalSkinManager.h"
 #include "ucenter/SkinModel.h"
@@ -218,6 +227,92 @@ TEST_F(TitleScreensTest, TheTitleShowsThePedestalsCharacterAloneAndTheFighterFro
   ASSERT_TRUE(RunUntil(GSC::CountDown, 20));
   Frames(1);
   EXPECT_EQ(DrawnFighterParts(scene(), &Player()), inPlay);
+}
+
+// Screen rectangles, pixels from the lower left.
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  void Add(float x, float y) {
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+  bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "(" << b.x0 << ", " << b.y0 << ") - (" << b.x1 << ", " << b.y1 << ")";
+}
+
+// Where the pedestal and each part of the character on it stand on screen, seen through the
+// main camera: the bounds of each shape (of its rims, for a round one).
+std::vector<Box> PedestalOnScreen() {
+  std::vector<Box> parts;
+  const engine::Camera* camera = engine::Camera::main();
+  engine::GameObject& pedestal = AminalSkinManager::Instance()->TitleSkinViewer->parent()->gameObject();
+  for (engine::MeshRenderer* r : pedestal.GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Mesh& mesh = *r->mesh;
+    const bool round = mesh.shape != engine::Mesh::Shape::Box && mesh.shape != engine::Mesh::Shape::Plane;
+    const bool tall = mesh.shape == engine::Mesh::Shape::Capsule || mesh.shape == engine::Mesh::Shape::Cylinder;
+    const engine::Vector3 half{mesh.size.x * 0.5f, mesh.size.y * (tall ? 1.0f : 0.5f), mesh.size.z * 0.5f};
+    Box box;
+    const int steps = round ? 24 : 4;
+    for (int i = 0; i < steps; ++i) {
+      const float a = (static_cast<float>(i) + 0.5f) * 6.2831853f / static_cast<float>(steps);
+      // A square's corners, or points round a rim.
+      const float cx = round ? std::cos(a) : (std::cos(a) > 0 ? 1.0f : -1.0f);
+      const float cz = round ? std::sin(a) : (std::sin(a) > 0 ? 1.0f : -1.0f);
+      for (float cy : {-1.0f, 1.0f}) {
+        const engine::Vector3 local{mesh.center.x + half.x * cx, mesh.center.y + half.y * cy, mesh.center.z + half.z * cz};
+        const engine::Vector3 at = camera->WorldToScreenPoint(r->transform().TransformPoint(local));
+        box.Add(at.x, at.y);
+      }
+    }
+    parts.push_back(box);
+  }
+  return parts;
+}
+
+Box OnScreen(const engine::RectTransform& rect) {
+  engine::Vector3 corners[4];
+  rect.GetWorldCorners(corners);
+  Box box;
+  for (const engine::Vector3& c : corners) box.Add(c.x, c.y);
+  return box;
+}
+
+TEST_F(TitleScreensTest, TheCharacterOnItsPedestalStandsClearOfTheTitlesPicturesTextsAndButtons) {
+  struct Case {
+    int width, height;
+  };
+  // Portrait, a window a little wider than it (the screens' column fills most of it),
+  // landscape.
+  for (const Case& c : {Case{1080, 1920}, Case{1080, 1350}, Case{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Restart();
+    StartGame();
+    engine::Screen::SetSize(c.width, c.height);
+    Seconds(2);  // the character has popped up on the pedestal
+    engine::UpdateUiLayout(scene());
+    const std::vector<Box> pedestal = PedestalOnScreen();
+    ASSERT_GT(pedestal.size(), 1u);
+    Box whole;
+    for (const Box& part : pedestal) whole.Add(part.x0, part.y0), whole.Add(part.x1, part.y1);
+    // Wholly in the picture, and big enough to see.
+    EXPECT_GE(whole.x0, 0);
+    EXPECT_LE(whole.x1, c.width);
+    EXPECT_GT(whole.y1 - whole.y0, 0.25f * c.height) << "too small to see";
+    std::vector<engine::RectTransform*> shown;
+    for (auto* rect : engine::GameObject::Find("Title Canvas")->GetComponentsInChildren<engine::RectTransform>()) {
+      const bool drawn = rect->GetComponent<engine::Image>() || rect->GetComponent<engine::Text>();
+      if (drawn && rect->gameObject().name() != "Blind" && rect->gameObject().name() != "Rays") shown.push_back(rect);
+    }
+    shown.push_back(engine::GameObject::Find("Rank Gauge")->GetComponent<engine::RectTransform>());
+    ASSERT_GT(shown.size(), 20u);
+    for (engine::RectTransform* rect : shown) {
+      for (const Box& part : pedestal) {
+        EXPECT_FALSE(OnScreen(*rect).Meets(part))
+            << rect->gameObject().name() << " " << OnScreen(*rect) << " over the pedestal's " << part;
+      }
+    }
+  }
 }
 
 class MatchingScreenTest : public testing_support::FlowClickFixture {};

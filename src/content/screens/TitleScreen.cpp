@@ -43,12 +43,14 @@ void BuildTitleScreen(HoldBigBallActor* player) {
   auto& title = canvas.gameObject().AddComponent<GUIHomeTitle>();
   title.Player = player;
 
-  // Behind everything on the title: light rays over the pedestal, a few flakes.
+  // Behind everything on the title: light rays, a few flakes.
   RectTransform& scenery = Stretch("Title Scenery", canvas.transform());
   {
-    RectTransform& rays = Anchored("Rays", scenery.transform(), {0.5f, 0.5f}, {0, 360}, {1400, 1400});
+    // Behind the logo rather than the pedestal: the interface draws over the world, and rays
+    // across the character would streak it.
+    RectTransform& rays = Element("Rays", scenery.transform(), {90, -125, 900, 900});
     Picture(rays, "rays", Color(1, 1, 1, 0.22f)).preserveAspect = true;
-    const engine::Vector3 flakes[] = {{140, 760, 90}, {930, 700, 70}, {210, 1180, 60}, {880, 1260, 100}, {560, 640, 50}};
+    const engine::Vector3 flakes[] = {{120, 600, 80}, {920, 580, 70}, {90, 1080, 60}, {930, 1100, 70}, {110, 1440, 60}, {900, 1450, 80}};
     for (const auto& f : flakes) {
       RectTransform& rt = Element("Flake", scenery.transform(), {f.x, f.y, f.z, f.z});
       Picture(rt, "icon_snowflake", Color(1, 1, 1, 0.7f));
@@ -111,7 +113,7 @@ void BuildTitleScreen(HoldBigBallActor* player) {
   // Skins (left) with its marker, and the spare-life offer (right).
   {
     QelGUI::GUIBtnEffect* skins = nullptr;
-    const engine::Rect r{60, 1020, 150, 150};
+    const engine::Rect r{60, 800, 150, 150};
     ButtonParts parts = PressButton(skins, "Skin Button", panel.transform(), r, "button_round", pal::kSky, pal::kSkyDeep);
     FaceIcon(parts, "icon_skin", 84);
     RectTransform& dot = Element("New Skin", skins->transform(), {108, -8, 52, 52});
@@ -125,7 +127,7 @@ void BuildTitleScreen(HoldBigBallActor* player) {
   }
   {
     QelGUI::GUIBtnEffect* life = nullptr;
-    const engine::Rect r{870, 1020, 150, 150};
+    const engine::Rect r{870, 800, 150, 150};
     ButtonParts parts = PressButton(life, "Spare Life Button", panel.transform(), r, "button_round", pal::kWarm, pal::kWarmDeep);
     FaceIcon(parts, "heart", 78, Color::white());
     RectTransform& video = Element("Video", life->transform(), {96, -10, 64, 64});
