@@ -117,14 +117,18 @@ engine::Color AminalSkinManager::GetColorByIndex(int idx) const {
 engine::Routine AminalSkinManager::SkinChangeAnimation(SkinModel& model) {
   engine::Transform* pedestal = TitleSkinViewer.get();
   if (!pedestal) co_return;
+  // A change made while an earlier one still plays takes over from it: the earlier one places
+  // nothing, and the pedestal ends up with the latest copy alone.
+  const int serial = ++pedestalChanges_;
   engine::Prefab origin = model.origin;
   if (pedestal->childCount() > 0) {
     engine::Tween::Scale(*pedestal, 0.0f, kShrinkSeconds).SetEase(engine::Ease::InCubic);
     co_await engine::Wait::Seconds(kShrinkSeconds);
-    if (pedestal->childCount() > 0) engine::Destroy(pedestal->GetChild(0).gameObject());
   } else {
     co_await engine::Wait::Seconds(kShrinkSeconds);
   }
+  if (serial != pedestalChanges_ || !TitleSkinViewer) co_return;
+  for (int i = 0; i < pedestal->childCount(); ++i) engine::Destroy(pedestal->GetChild(i).gameObject());
   // The copy on show is for looking at: it wears no trails and follows no fighter.
   if (origin) {
     engine::GameObject& copy = origin.Instantiate(pedestal);

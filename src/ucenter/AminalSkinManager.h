@@ -71,4 +71,5 @@ class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
   std::shared_ptr<QelBase::DataStore::KVDataStore> kvs;
   std::vector<int> dealt_;
   std::string playerTemplate_;
+  int pedestalChanges_ = 0;  // pedestal animations started
 };

@@ -65,6 +65,22 @@ TEST_F(SkinModelTest, ThePlayerWearsTheSelectedSkinAndThePedestalShowsACopy) {
   EXPECT_EQ(chosen->GetColor(), engine::Color(0, 0, 0, 1));
 }
 
+TEST_F(SkinModelTest, ChangesMadeWhileTheLastOnePlaysLeaveThePedestalWithTheLatestCopyAlone) {
+  engine::Transform& pedestal = *Skins().TitleSkinViewer;
+  // Just after the start, while the first copy waits to be placed; then over a copy on show.
+  for (bool settled : {false, true}) {
+    SCOPED_TRACE(settled);
+    if (settled) Seconds(2);
+    Skins().ChangeSkin(*Skins().GetSkin(1, 0), engine::Color::white());
+    Frames(2);
+    Skins().ChangeSkin(*Skins().GetSkin(2, 0), engine::Color::white());
+    Seconds(2.5);
+    ASSERT_EQ(pedestal.childCount(), 1);
+    EXPECT_EQ(pedestal.GetChild(0).GetComponent<SkinModel>()->origin.name(), Skins().skinTemplates[2].name());
+    EXPECT_NEAR(pedestal.localScale().x, 1.0f, 1e-3f);
+  }
+}
+
 TEST_F(SkinModelTest, PaletteIndicesWrapAndEachSetColorAddsOneTrailPerAnchor) {
   ASSERT_FALSE(Skins().Colors.empty());
   EXPECT_EQ(Skins().GetColorByIndex(static_cast<int>(Skins().Colors.size())), Skins().Colors[0]);
