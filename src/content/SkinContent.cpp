@@ -34,16 +34,21 @@ std::vector<Color> Palette() {
           Color::FromBytes(200, 200, 210)};
 }
 
-// Where the title camera sees it: on the water beyond the player's spawn point, far enough for
-// the whole character to stand in the title screen's gap between the name field and the rank
-// gauge, with the side buttons either side of it; turned three quarters toward the camera so
-// the face shows.
-constexpr engine::Vector3 kPedestalPosition{0.0f, 0.3f, 1.4f};
+// Where the title camera sees the pedestal: on the water, turned three quarters toward the
+// camera so the face shows. Its x follows the window (PedestalBesideScreens).
+struct PedestalPlace {
+  engine::Vector3 position;
+  float scale;
+};
+// Within the title screen's column: far enough for the tallest character to stand whole in the
+// gap between the name field and the rank gauge, the side buttons either side of it.
+constexpr PedestalPlace kInColumn{{0.0f, 0.3f, 0.85f}, 1.34f};
+// Beside the column, with the window's height to itself: nearer and bigger.
+constexpr PedestalPlace kBesideColumn{{0.0f, 0.3f, -1.55f}, 1.74f};
 constexpr float kPedestalFacing = 200.0f;
-constexpr float kPedestalScale = 1.64f;
-// The pedestal's width on screen with a margin, as a share of the screen's height (the title
-// camera's angle of view is vertical, so this holds for any window shape).
-constexpr float kPedestalWidthShare = 0.32f;
+// The room beside the column that the bigger pedestal needs, as a share of the screen's height
+// (the title camera's angle of view is vertical, so this holds for any window shape).
+constexpr float kBesideRoomShare = 0.5f;
 // Over the head of the tallest character.
 constexpr float kCrownHeight = 1.62f;
 
@@ -62,8 +67,8 @@ class TitleOnly : public engine::Component {
 
 // Keeps the pedestal where the title screen leaves room for it. The screens are a column of the
 // portrait shape at the window's left, as high as the window: in a tall window the pedestal
-// stands in the column's middle, in a window with room beside the column, in the middle of
-// that room.
+// stands in the column's middle, in a window with room enough beside the column, bigger, in the
+// middle of that room.
 class PedestalBesideScreens : public engine::Component {
  protected:
   void LateUpdate() override {
@@ -72,21 +77,24 @@ class PedestalBesideScreens : public engine::Component {
     if (!camera || w <= 0 || h <= 0) return;
     const float column = std::min(w, h * screens::kWidth / screens::kHeight);
     const float room = w - column;
-    const float x = room >= h * kPedestalWidthShare ? column + room / 2 : column / 2;
-    engine::Vector3 at = camera->WorldToScreenPoint(transform().position());
-    if (at.z <= 0) return;
-    at.x = x;
-    engine::Vector3 place = transform().position();
-    place.x = camera->ScreenToWorldPoint(at).x;
-    transform().setPosition(place);
+    const bool beside = room >= h * kBesideRoomShare;
+    const PedestalPlace& place = beside ? kBesideColumn : kInColumn;
+    transform().setLocalScale({place.scale, place.scale, place.scale});
+    engine::Vector3 at = camera->WorldToScreenPoint(place.position);
+    engine::Vector3 position = place.position;
+    if (at.z > 0) {
+      at.x = beside ? column + room / 2 : column / 2;
+      position.x = camera->ScreenToWorldPoint(at).x;
+    }
+    transform().setPosition(position);
   }
 };
 
 engine::Transform& BuildPedestal() {
   GameObject& pedestal = GameObject::Create("TitlePedestal");
-  pedestal.transform().setPosition(kPedestalPosition);
+  pedestal.transform().setPosition(kInColumn.position);
   pedestal.transform().setEulerAngles({0, kPedestalFacing, 0});
-  pedestal.transform().setLocalScale({kPedestalScale, kPedestalScale, kPedestalScale});
+  pedestal.transform().setLocalScale({kInColumn.scale, kInColumn.scale, kInColumn.scale});
   pedestal.AddComponent<TitleOnly>();
   pedestal.AddComponent<PedestalBesideScreens>();
   auto& base = GameObject::Create("Base", &pedestal.transform()).AddComponent<engine::MeshRenderer>();

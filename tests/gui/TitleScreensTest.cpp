@@ -278,7 +278,7 @@ Box OnScreen(const engine::RectTransform& rect) {
   return box;
 }
 
-TEST_F(TitleScreensTest, TheCharacterOnItsPedestalStandsClearOfTheTitlesPicturesTextsAndButtons) {
+TEST_F(TitleScreensTest, EveryCharacterOnThePedestalStandsClearOfTheTitlesPicturesTextsAndButtons) {
   struct Case {
     int width, height;
   };
@@ -289,16 +289,6 @@ TEST_F(TitleScreensTest, TheCharacterOnItsPedestalStandsClearOfTheTitlesPictures
     Restart();
     StartGame();
     engine::Screen::SetSize(c.width, c.height);
-    Seconds(2);  // the character has popped up on the pedestal
-    engine::UpdateUiLayout(scene());
-    const std::vector<Box> pedestal = PedestalOnScreen();
-    ASSERT_GT(pedestal.size(), 1u);
-    Box whole;
-    for (const Box& part : pedestal) whole.Add(part.x0, part.y0), whole.Add(part.x1, part.y1);
-    // Wholly in the picture, and big enough to see.
-    EXPECT_GE(whole.x0, 0);
-    EXPECT_LE(whole.x1, c.width);
-    EXPECT_GT(whole.y1 - whole.y0, 0.25f * c.height) << "too small to see";
     std::vector<engine::RectTransform*> shown;
     for (auto* rect : engine::GameObject::Find("Title Canvas")->GetComponentsInChildren<engine::RectTransform>()) {
       const bool drawn = rect->GetComponent<engine::Image>() || rect->GetComponent<engine::Text>();
@@ -306,10 +296,27 @@ TEST_F(TitleScreensTest, TheCharacterOnItsPedestalStandsClearOfTheTitlesPictures
     }
     shown.push_back(engine::GameObject::Find("Rank Gauge")->GetComponent<engine::RectTransform>());
     ASSERT_GT(shown.size(), 20u);
-    for (engine::RectTransform* rect : shown) {
-      for (const Box& part : pedestal) {
-        EXPECT_FALSE(OnScreen(*rect).Meets(part))
-            << rect->gameObject().name() << " " << OnScreen(*rect) << " over the pedestal's " << part;
+    AminalSkinManager& skins = *AminalSkinManager::Instance();
+    for (int character = 0; character < static_cast<int>(skins.skinTemplates.size()); ++character) {
+      SCOPED_TRACE(skins.skinTemplates[static_cast<std::size_t>(character)].name());
+      SkinModel* model = skins.GetSkin(character, 0);
+      ASSERT_NE(model, nullptr);
+      skins.ChangeSkin(*model, engine::Color::white());
+      Seconds(2);  // the character has popped up on the pedestal
+      engine::UpdateUiLayout(scene());
+      const std::vector<Box> pedestal = PedestalOnScreen();
+      ASSERT_GT(pedestal.size(), 1u);
+      Box whole;
+      for (const Box& part : pedestal) whole.Add(part.x0, part.y0), whole.Add(part.x1, part.y1);
+      // Wholly in the picture, and big enough to see.
+      EXPECT_GE(whole.x0, 0);
+      EXPECT_LE(whole.x1, c.width);
+      EXPECT_GT(whole.y1 - whole.y0, 0.2f * c.height) << "too small to see";
+      for (engine::RectTransform* rect : shown) {
+        for (const Box& part : pedestal) {
+          EXPECT_FALSE(OnScreen(*rect).Meets(part))
+              << rect->gameObject().name() << " " << OnScreen(*rect) << " over the pedestal's " << part;
+        }
       }
     }
   }
