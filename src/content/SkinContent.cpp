@@ -52,16 +52,16 @@ constexpr float kBesideRoomShare = 0.5f;
 // Over the head of the tallest character.
 constexpr float kCrownHeight = 1.62f;
 
-// Shows its object on the title and the skin screen only: the pedestal stands where the field
-// is, in the way of play.
+// Shows its object on the title only: the pedestal stands where the field is, in the way of
+// play, and behind the skin screen's own model, which it would show through the screen's dim.
 class TitleOnly : public engine::Component {
  protected:
   void Start() override {
     using GSC = GameStateController;
-    for (GSC::State* state : {&GSC::Title, &GSC::SkinUI}) {
-      state->OnStart().Subscribe(*this, [this] { gameObject().SetActive(true); });
+    GSC::Title.OnStart().Subscribe(*this, [this] { gameObject().SetActive(true); });
+    for (GSC::State* state : {&GSC::SkinUI, &GSC::Matching}) {
+      state->OnStart().Subscribe(*this, [this] { gameObject().SetActive(false); });
     }
-    GSC::Matching.OnStart().Subscribe(*this, [this] { gameObject().SetActive(false); });
   }
 };
 

@@ -198,6 +198,16 @@ TEST_F(TitleScreensTest, TheTitleShowsThePedestalsCharacterAloneAndTheFighterFro
   skins.ChangeSkin(*other, engine::Color::white());
   Frames(1);
   EXPECT_EQ(DrawnFighterParts(scene()), 0);
+  // Nor does the pedestal show through the skin screen behind its own models.
+  Click("Skin Button");
+  ASSERT_TRUE(GSC::NowStateIs(GSC::SkinUI));
+  Seconds(1);
+  EXPECT_EQ(DrawnPedestalParts(), 0);
+  EXPECT_EQ(DrawnFighterParts(scene()), 0);
+  Click("Skin Back Button");
+  ASSERT_TRUE(GSC::NowStateIs(GSC::Title));
+  Seconds(1);  // the skin screen has gone
+  EXPECT_GT(DrawnPedestalParts(), 0);
   Click("Start Button");
   ASSERT_TRUE(RunUntil(GSC::CountDown, 20));
   Frames(1);
