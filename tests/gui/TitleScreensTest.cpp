@@ -243,7 +243,10 @@ TEST_F(TitleScreensTest, TheTitleShowsThePedestalsCharacterAloneAndTheFighterFro
 struct Box {
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   void Add(float x, float y) {
-    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
   }
   bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
@@ -317,7 +320,10 @@ TEST_F(TitleScreensTest, EveryCharacterOnThePedestalStandsClearOfTheTitlesPictur
       const std::vector<Box> pedestal = PedestalOnScreen();
       ASSERT_GT(pedestal.size(), 1u);
       Box whole;
-      for (const Box& part : pedestal) whole.Add(part.x0, part.y0), whole.Add(part.x1, part.y1);
+      for (const Box& part : pedestal) {
+        whole.Add(part.x0, part.y0);
+        whole.Add(part.x1, part.y1);
+      }
       // Wholly in the picture, and big enough to see.
       EXPECT_GE(whole.x0, 0);
       EXPECT_LE(whole.x1, c.width);
