@@ -164,13 +164,25 @@ engine::Prefab RivalPointerTemplate() {
 }
 
 void HiddenUntilCountDown::Awake() {
-  GameStateController::Title.OnStart().Subscribe(*this, [this] { hidden_ = true; });
+  GameStateController::Title.OnStart().Subscribe(*this, [this] {
+    hidden_ = true;
+    children_.clear();
+  });
   GameStateController::CountDown.OnStart().Subscribe(*this, [this] { Show(); });
 }
 
-// Every frame while hidden: a model can be put on at any moment before the countdown.
+// A model can be put on at any moment before the countdown; it comes as a new child of the
+// fighter (the skin model's RegisterController), so the fighter's renderers are looked through
+// again only when its children changed, not every frame.
 void HiddenUntilCountDown::LateUpdate() {
   if (!hidden_) return;
+  const engine::Transform& root = transform();
+  bool same = static_cast<int>(children_.size()) == root.childCount();
+  for (int i = 0; same && i < root.childCount(); ++i)
+    same = children_[static_cast<std::size_t>(i)].get() == &root.GetChild(i);
+  if (same) return;
+  children_.clear();
+  for (int i = 0; i < root.childCount(); ++i) children_.emplace_back(&root.GetChild(i));
   for (engine::MeshRenderer* renderer : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
     if (!renderer->enabled()) continue;
     renderer->setEnabled(false);

@@ -17,6 +17,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class MeshRenderer;
+class Transform;
 }  // namespace engine
 
 namespace content {
@@ -86,6 +87,7 @@ class HiddenUntilCountDown : public engine::Component {
 
   bool hidden_ = true;  // the game opens on the title
   std::vector<engine::Ref<engine::MeshRenderer>> hid_;
+  std::vector<engine::Ref<engine::Transform>> children_;  // the fighter's children when last looked through
 };
 
 // Poses and rig tuning of the play camera.
