@@ -144,7 +144,9 @@ void ScopeField::Bounds::Add(const Bounds& other) {
 }
 
 bool ScopeField::RefreshProbeBoxes() {
-  auto* world = gameObject().scene().FindSystem<engine::PhysicsWorld>();
+  // Found once: every fighter probes every step, and a scene keeps its systems while it lasts.
+  if (!probeWorld) probeWorld = gameObject().scene().FindSystem<engine::PhysicsWorld>();
+  engine::PhysicsWorld* world = probeWorld;
   if (!world) return false;
   const std::uint64_t version = world->staticVersion();
   if (version == probeVersion) return probeExact;

@@ -72,6 +72,7 @@ class ScopeField : public engine::Component {
   std::vector<engine::QueryBoxPose> probeBoxes;  // where the world has each of probeColliders
   std::vector<Group> probeGroups;
   Bounds probeBounds;
+  engine::PhysicsWorld* probeWorld = nullptr;  // the scene's, which outlives this component
   std::uint64_t probeVersion = 0, probeSetVersion = 0;
   bool probeExact = false;
 

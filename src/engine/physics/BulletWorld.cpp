@@ -158,6 +158,7 @@ struct WorldImpl::Touch {
   const btPersistentManifold* manifold;
   bool aIsBody0;
   int point;  // -1: every point of the manifold
+  std::uint32_t order;  // found order, which breaks ties between points of one pair
 };
 
 struct WorldImpl::Began {
@@ -672,7 +673,9 @@ ColliderEntry* WorldImpl::ColliderOf(const btCollisionObject* object, int childI
 }
 
 void WorldImpl::CollectContacts(std::vector<Began>& began) {
-  std::vector<Touch> touches;
+  // Kept between steps: the lists are about as long every step.
+  std::vector<Touch>& touches = touches_;
+  touches.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   touches.reserve(static_cast<std::size_t>(manifolds));
   for (int i = 0; i < manifolds; ++i) {
@@ -693,12 +696,17 @@ void WorldImpl::CollectContacts(std::vector<Began>& began) {
       const bool aIsBody0 = c0->serial < c1->serial;
       ColliderEntry* a = aIsBody0 ? c0 : c1;
       ColliderEntry* b = aIsBody0 ? c1 : c0;
-      touches.push_back({(static_cast<std::uint64_t>(a->serial) << 32) | b->serial, a, b, m, aIsBody0, perPoint ? j : -1});
+      touches.push_back({(static_cast<std::uint64_t>(a->serial) << 32) | b->serial, a, b, m, aIsBody0, perPoint ? j : -1,
+                         static_cast<std::uint32_t>(touches.size())});
     }
   }
-  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  // Pairs in key order, the points of one pair in the order found (a stable sort, without its
+  // buffer).
+  std::sort(touches.begin(), touches.end(),
+            [](const Touch& x, const Touch& y) { return x.key < y.key || (x.key == y.key && x.order < y.order); });
 
-  std::vector<std::uint64_t> now;
+  std::vector<std::uint64_t>& now = touchingNext_;
+  now.clear();
   now.reserve(touches.size());
   for (std::size_t i = 0; i < touches.size();) {
     std::size_t end = i;
@@ -734,7 +742,7 @@ void WorldImpl::CollectContacts(std::vector<Began>& began) {
     }
     i = end;
   }
-  touching_ = std::move(now);
+  touching_.swap(now);
 }
 
 namespace {

@@ -152,6 +152,8 @@ class WorldImpl {
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // registration order
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::vector<std::uint64_t> touching_;  // pairs touching after the last step, sorted
+  std::vector<std::uint64_t> touchingNext_;
+  std::vector<Touch> touches_;
   std::uint32_t nextSerial_ = 1;
   bool structureDirty_ = false;
   std::uint64_t staticVersion_ = 1;     // static colliders entered, left, moved or resized
