@@ -7,10 +7,13 @@
 // physics step, so the frame's other phases (idle per-frame and late callbacks) are included.
 //
 // Beside it, a bare Bullet world with the same bodies, built as the physics world builds its
-// own (the same broadphase, dispatcher with its sphere-versus-box contacts, solver, pair order),
-// driven the same way: the capsules put where the walk takes them, the held balls (kinematic)
-// snapped ahead of them, one step. The ratio of the two is what the game's layers add to
-// Bullet's own work. Instruction counts, which do not depend on a noisy machine:
+// own (the same broadphase, dispatcher with its sphere-versus-box contacts, solver, pair order;
+// the field a static object, every body without a motion state or gyroscopic term, turning
+// frozen, the materials of its collider; the held ball a light dynamic body without gravity,
+// swept when it moves further than its radius), driven the same way: the capsules put where the
+// walk takes them, the held balls snapped ahead of them, their speeds damped as the physics world
+// damps them, one step. The ratio of the two is what the game's layers add to Bullet's own work.
+// Instruction counts, which do not depend on a noisy machine:
 //
 //   valgrind --tool=callgrind --toggle-collect='*CombatFrameOnce*' --toggle-collect='*BareStepOnce*'
 //     bench_combat --benchmark_min_time=0.01   (one command line)
@@ -35,6 +38,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -180,7 +184,12 @@ class BareWorld {
     world_.setForceUpdateAllAabbs(false);
     world_.getDispatchInfo().m_deterministicOverlappingPairs = true;
 
-    Add(std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100)), {0, -0.5f, 0}, 0, Kind::Static);
+    // The field: a static object, as the physics world makes static colliders.
+    ground_.setCollisionShape(&groundShape_);
+    ground_.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    ground_.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    ground_.setFriction(engine::PhysicMaterial{}.friction);
+    world_.addCollisionObject(&ground_, kStatic, kDynamic);
     for (const Driver::Entry& e : arena.Fighters()) {
       const HoldBigBallActor& f = *e.fighter;
       const auto& capsule = *f.gameObject().GetComponent<engine::CapsuleCollider>();
@@ -189,17 +198,19 @@ class BareWorld {
       Walker w;
       w.heading = e.heading;
       w.position = f.transform().position();
-      w.step = (f.transform().position() - w.position).magnitude();
       w.centre = capsule.center.y * scale.y;
       w.body = Add(std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2 * radius)),
-                   w.position + Vector3{0, w.centre, 0}, f.rigid->mass, Kind::Dynamic);
-      w.body->setAngularFactor(0);
+                   w.position + Vector3{0, w.centre, 0}, f.rigid->mass, capsule.material);
       w.drag = f.rigid->drag;
       const BigSnowBall& ball = *f.heldBall;
       const auto& sphere = *ball.gameObject().GetComponent<engine::SphereCollider>();
+      const float ballRadius = sphere.radius * ball.transform().lossyScale().x;
       w.ballOffset = f.transform().InverseTransformPoint(ball.transform().TransformPoint(sphere.center));
-      w.ball = Add(std::make_unique<btSphereShape>(sphere.radius * ball.transform().lossyScale().x),
-                   ball.transform().TransformPoint(sphere.center), 0, Kind::Kinematic);
+      w.ball = Add(std::make_unique<btSphereShape>(ballRadius), ball.transform().TransformPoint(sphere.center),
+                   ball.rigid->mass, sphere.material);
+      w.ball->setCcdMotionThreshold(ballRadius);
+      w.ball->setCcdSweptSphereRadius(0.9f * ballRadius);
+      w.ballDrag = ball.rigid->drag;
       walkers_.push_back(w);
     }
   }
@@ -212,51 +223,49 @@ class BareWorld {
     for (Walker& w : walkers_) {
       w.heading += 2.5f;
       const Quaternion turn = Quaternion::AngleAxis(w.heading, Vector3::up());
+      const btQuaternion rotation(turn.x, turn.y, turn.z, turn.w);
       w.position = w.position + turn * Vector3::forward() * 0.08f;
-      btTransform pose = w.body->getWorldTransform();
-      pose.setOrigin(btVector3(w.position.x, w.body->getWorldTransform().getOrigin().y(), w.position.z));
-      pose.setRotation(btQuaternion(turn.x, turn.y, turn.z, turn.w));
+      // Moved by the game: a teleport, the interpolation pose too.
+      const btTransform pose(rotation, btVector3(w.position.x, w.body->getWorldTransform().getOrigin().y(), w.position.z));
       w.body->setWorldTransform(pose);
+      w.body->setInterpolationWorldTransform(pose);
       btVector3 v = w.body->getLinearVelocity() + btVector3(0, -9.81f * 3, 0) * dt;
       w.body->setLinearVelocity(v / (1 + w.drag * dt));
       const Vector3 b = w.position + turn * w.ballOffset;
-      btTransform ballPose(btQuaternion(turn.x, turn.y, turn.z, turn.w), btVector3(b.x, b.y, b.z));
+      const btTransform ballPose(rotation, btVector3(b.x, b.y, b.z));
       w.ball->setWorldTransform(ballPose);
-      w.ball->getMotionState()->setWorldTransform(ballPose);
+      w.ball->setInterpolationWorldTransform(ballPose);
+      w.ball->setLinearVelocity(w.ball->getLinearVelocity() / (1 + w.ballDrag * dt));
     }
     world_.stepSimulation(dt, 0, dt);
   }
-  int Bodies() const { return static_cast<int>(bodies_.size()) - 1; }
+  int Bodies() const { return static_cast<int>(bodies_.size()); }
 
  private:
-  enum class Kind { Static, Dynamic, Kinematic };
+  // The physics world's groups: static colliders meet only bodies, bodies meet everything.
+  static constexpr int kDynamic = 1, kStatic = 4;
   struct Walker {
     btRigidBody* body = nullptr;
     btRigidBody* ball = nullptr;
     Vector3 position, ballOffset;
-    float heading = 0, step = 0, centre = 0, drag = 0;
+    float heading = 0, centre = 0, drag = 0, ballDrag = 0;
   };
-  btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, Vector3 at, float mass, Kind kind) {
+  // A dynamic body as the physics world builds one for a fighter or a ball: no motion state,
+  // turning frozen, no gyroscopic term, never asleep.
+  btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, Vector3 at, float mass, const engine::PhysicMaterial& material) {
     btVector3 inertia(0, 0, 0);
-    if (kind == Kind::Dynamic) shape->calculateLocalInertia(mass, inertia);
-    auto state = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
-    btRigidBody::btRigidBodyConstructionInfo info(kind == Kind::Dynamic ? mass : 0, state.get(), shape.get(), inertia);
+    shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
     auto body = std::make_unique<btRigidBody>(info);
-    int group = 4, mask = 1;  // as the physics world pairs static, dynamic and kinematic objects
-    if (kind == Kind::Dynamic) {
-      body->forceActivationState(DISABLE_DEACTIVATION);
-      group = 1;
-      mask = 1 | 2 | 4;
-    } else if (kind == Kind::Kinematic) {
-      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      body->forceActivationState(DISABLE_DEACTIVATION);
-      group = 2;
-      mask = 1;
-    }
-    world_.addRigidBody(body.get(), group, mask);
+    body->setFriction(std::max(0.0f, material.friction));
+    body->setRestitution(std::clamp(material.bounciness, 0.0f, 1.0f));
+    body->forceActivationState(DISABLE_DEACTIVATION);
+    body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    body->setAngularFactor(0);
+    world_.addRigidBody(body.get(), kDynamic, kDynamic | 2 | kStatic | 8 | 16);
     btRigidBody* raw = body.get();
     shapes_.push_back(std::move(shape));
-    states_.push_back(std::move(state));
     bodies_.push_back(std::move(body));
     return raw;
   }
@@ -267,8 +276,9 @@ class BareWorld {
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+  btBoxShape groundShape_{btVector3(100, 0.5f, 100)};
+  btCollisionObject ground_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::vector<std::unique_ptr<btMotionState>> states_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<Walker> walkers_;
 };
