@@ -90,4 +90,25 @@ class OffscreenScreen {
   engine::UiMesh mesh_;
 };
 
+// A scene test whose scene is drawn off screen as the window draws it: skips where no
+// off-screen GL context can be had. `Base` is the scene fixture the test builds on.
+template <class Base>
+class DrawnSceneTest : public Base {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!OffscreenScreen::Available(why)) GTEST_SKIP() << why;
+    screen_.Open();
+  }
+  void TearDown() override { screen_.Close(); }
+
+  // One more frame, then the picture.
+  gfx::Image Render() {
+    this->Frames(1);
+    return screen_.Draw(this->scene());
+  }
+
+  OffscreenScreen screen_;
+};
+
 }  // namespace testing_support

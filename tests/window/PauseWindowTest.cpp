@@ -19,25 +19,13 @@ constexpr int kHeight = testing_support::OffscreenScreen::kHeight;
 // The pause menu over a match and the quit question over the title, drawn as the window draws
 // them, in every language: each label shows its text where it stands, with no missing glyph.
 // With RIMEHOLT_SCREENSHOTS=DIR the pictures are kept there to be looked at.
-class PauseWindowTest : public testing_support::FlowClickFixture {
+class PauseWindowTest : public testing_support::DrawnSceneTest<testing_support::FlowClickFixture> {
  protected:
-  void SetUp() override {
-    std::string why;
-    if (!testing_support::OffscreenScreen::Available(why)) GTEST_SKIP() << why;
-    screen_.Open();
-  }
-  void TearDown() override { screen_.Close(); }
-
   void Press(engine::KeyCode key) {
     engine::Input::Queue(engine::InputEvent::KeyDown(key));
     Frames(1);
     engine::Input::Queue(engine::InputEvent::KeyUp(key));
     Frames(1);
-  }
-
-  gfx::Image Render() {
-    Frames(1);
-    return screen_.Draw(scene());
   }
 
   void CheckPanel(const std::string& panel, const std::string& picture) {
@@ -61,7 +49,6 @@ class PauseWindowTest : public testing_support::FlowClickFixture {
     }
   }
 
-  testing_support::OffscreenScreen screen_;
 };
 
 TEST_F(PauseWindowTest, ThePauseMenuAndTheQuitQuestionShowTheirTextInEveryLanguage) {

@@ -33,15 +33,8 @@ constexpr int kHeight = testing_support::OffscreenScreen::kHeight;
 // victory overlay, the result and the rank-up view over the next title. The match is won at
 // once by taking every rival out through the match manager, the quick way to the screens after
 // it.
-class ResultScreensWindowTest : public testing_support::SceneFixture {
+class ResultScreensWindowTest : public testing_support::DrawnSceneTest<testing_support::SceneFixture> {
  protected:
-  void SetUp() override {
-    std::string why;
-    if (!testing_support::OffscreenScreen::Available(why)) GTEST_SKIP() << why;
-    screen_.Open();
-  }
-  void TearDown() override { screen_.Close(); }
-
   void StartGame(const std::string& language) {
     engine::DeviceLanguage::Set(language);
     engine::Screen::SetSize(kWidth, kHeight);
@@ -65,11 +58,6 @@ class ResultScreensWindowTest : public testing_support::SceneFixture {
     Frames(3);
   }
 
-  gfx::Image Render() {
-    Frames(1);
-    return screen_.Draw(scene());
-  }
-
   // Pixels inside the label's rectangle that changed when its text was taken away, and its
   // missing glyphs.
   void ExpectText(engine::Text& label, const gfx::Image& shown) {
@@ -91,7 +79,6 @@ class ResultScreensWindowTest : public testing_support::SceneFixture {
     return go ? go->GetComponent<engine::Text>() : nullptr;
   }
 
-  testing_support::OffscreenScreen screen_;
 };
 
 TEST_F(ResultScreensWindowTest, EachScreenAfterTheTitleShowsItsTextInEveryScript) {

@@ -27,15 +27,8 @@ using engine::AdsSdk;
 
 // The roulette after a won match and the rate dialog, drawn as the window draws them: the wheel
 // at rest, turning, the reward shown, then the dialog over the title.
-class RouletteWindowTest : public testing_support::SceneFixture {
+class RouletteWindowTest : public testing_support::DrawnSceneTest<testing_support::SceneFixture> {
  protected:
-  void SetUp() override {
-    std::string why;
-    if (!testing_support::OffscreenScreen::Available(why)) GTEST_SKIP() << why;
-    screen_.Open();
-  }
-  void TearDown() override { screen_.Close(); }
-
   bool RunUntil(const GSC::State& state, double seconds) {
     const double end = engine::Time::time() + seconds;
     while (!GSC::NowStateIs(state)) {
@@ -61,11 +54,6 @@ class RouletteWindowTest : public testing_support::SceneFixture {
   }
   static bool NoAd() { return !AdsSdk::FullScreenAdOnScreen().has_value(); }
 
-  gfx::Image Render() {
-    Frames(1);
-    return screen_.Draw(scene());
-  }
-
   // The label's text is drawn: taking it away changes the pixels where it stands, or within
   // `region` (upright, around a label that is turned).
   void ExpectText(engine::Text& label, const gfx::Image& shown, const engine::GameObject* region = nullptr) {
@@ -82,7 +70,6 @@ class RouletteWindowTest : public testing_support::SceneFixture {
     testing_support::OffscreenScreen::Keep(image, "RIMEHOLT_SCREENSHOT_DIR", name);
   }
 
-  testing_support::OffscreenScreen screen_;
 };
 
 // Without any video, a press of the spin button leaves the wheel still and brings the way out.

@@ -23,20 +23,8 @@ constexpr int kHeight = testing_support::OffscreenScreen::kHeight;
 // The screens before a match drawn as the window draws them, off screen, in Latin and CJK
 // languages: every label of the screen shows text where it stands and no character lacks a
 // glyph. With RIMEHOLT_SCREENSHOTS=DIR the pictures are kept there to be looked at.
-class ScreensWindowTest : public testing_support::FlowClickFixture {
+class ScreensWindowTest : public testing_support::DrawnSceneTest<testing_support::FlowClickFixture> {
  protected:
-  void SetUp() override {
-    std::string why;
-    if (!testing_support::OffscreenScreen::Available(why)) GTEST_SKIP() << why;
-    screen_.Open();
-  }
-  void TearDown() override { screen_.Close(); }
-
-  gfx::Image Render() {
-    Frames(1);
-    return screen_.Draw(scene());
-  }
-
   // The shown labels with text on the canvas of this name.
   std::vector<engine::Text*> Labels(const std::string& canvas) {
     std::vector<engine::Text*> out;
@@ -67,7 +55,6 @@ class ScreensWindowTest : public testing_support::FlowClickFixture {
     }
   }
 
-  testing_support::OffscreenScreen screen_;
 };
 
 TEST_F(ScreensWindowTest, TitleSettingsMatchingAndCountdownShowTheirTextInEveryScript) {

@@ -19,20 +19,13 @@ constexpr int kWidth = testing_support::OffscreenScreen::kWidth;
 constexpr int kHeight = testing_support::OffscreenScreen::kHeight;
 
 // The preview sheets drawn as the window draws them (scene, then interface), off screen.
-class UiPreviewTest : public testing_support::SceneFixture {
+class UiPreviewTest : public testing_support::DrawnSceneTest<testing_support::SceneFixture> {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing_support::OffscreenScreen::Available(why)) GTEST_SKIP() << why;
-    screen_.Open();
+    DrawnSceneTest::SetUp();
     engine::Screen::SetSize(kWidth, kHeight);
   }
-  void TearDown() override { screen_.Close(); }
 
-  gfx::Image Render() {
-    Frames(1);
-    return screen_.Draw(scene());
-  }
 
   // The sample lines of the sheet: labels named "Sample …".
   std::vector<engine::Text*> Samples() {
@@ -47,7 +40,6 @@ class UiPreviewTest : public testing_support::SceneFixture {
     return testing_support::OffscreenScreen::ChangedPixels(label.gameObject(), a, b, 48);
   }
 
-  testing_support::OffscreenScreen screen_;
 };
 
 TEST_F(UiPreviewTest, EveryLanguagesSampleLineShowsTextWhereItsLabelIs) {
