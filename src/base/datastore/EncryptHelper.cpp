@@ -6,11 +6,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <string_view>
 #include <tuple>
-
-#include "base/datastore/DataStoreCipherSettings.h"
-#include "base/datastore/ObjDataStore.h"
 
 namespace QelBase::DataStore {
 namespace {
@@ -20,42 +16,15 @@ std::atomic<long> derivations{0};
 constexpr std::size_t KeyBytes = EncryptHelper::KeySizeBits / 8;
 constexpr std::size_t BlockBytes = EncryptHelper::BlockSizeBits / 8;
 
-using DerivationKey = std::tuple<std::string, std::string, std::size_t>;  // password, salt, bytes
-using Derivations = std::map<DerivationKey, std::vector<std::uint8_t>>;
-
-std::vector<std::uint8_t> FromHex(std::string_view hex) {
-  std::vector<std::uint8_t> bytes;
-  auto digit = [](char c) { return static_cast<std::uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10); };
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<std::uint8_t>(digit(hex[i]) << 4 | digit(hex[i + 1])));
-  return bytes;
-}
-
-// What the passwords and salts the game ships with derive to (key, then vector): the same in
-// every run, and each start-up would otherwise pay for both. They can never change, as every
-// saved file depends on them. Worked out with an independent tool (see the cipher's tests,
-// which also check these), and used only for exactly these inputs: any other password, salt or
-// size is derived as usual.
-Derivations ShippedDerivations() {
-  constexpr std::size_t bytes = (EncryptHelper::KeySizeBits + EncryptHelper::BlockSizeBits) / 8;
-  Derivations shipped;
-  shipped[{DataStoreCipherSettings::DefaultObjectStorePassword, ObjDataStore::DefaultDirName, bytes}] = FromHex(
-      "C254279955520C6EECB890577C1A825FBF502F5AC393C6E2919F637506144698"
-      "8076AED77DBE12B253695C3F3EB185B9");
-  shipped[{DataStoreCipherSettings::DefaultPrefsPassword, DataStoreCipherSettings::DefaultPrefsSalt, bytes}] = FromHex(
-      "1192AC76F6354270CF1E461DA04DFE0C18767E130245D7D30DD74FFDFD8C925A"
-      "88E63B8DE3DC74F86788AC1C4AB041B7");
-  return shipped;
-}
-
 // The derivation is deliberately slow, and every object store and the preferences build a cipher
 // over the same few passwords and salts: each is derived once per run and kept. The lock is held
 // through a derivation so that two threads asking for the same pair at once derive it once; the
 // cache is never destroyed, so a store that saves from a static destructor at exit still finds it.
 // Callers get a copy: nothing outside this function refers into the map.
 std::vector<std::uint8_t> Derive(const std::string& pass, const std::string& salt, std::size_t bytes) {
-  using Key = DerivationKey;
+  using Key = std::tuple<std::string, std::string, std::size_t>;
   static std::mutex& mutex = *new std::mutex;
-  static Derivations& derived = *new Derivations(ShippedDerivations());
+  static auto& derived = *new std::map<Key, std::vector<std::uint8_t>>;
   std::lock_guard lock(mutex);
   Key key{pass, salt, bytes};
   if (auto it = derived.find(key); it != derived.end()) return it->second;

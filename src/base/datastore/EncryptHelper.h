@@ -16,8 +16,7 @@ namespace QelBase::DataStore {
 // padding, the key and the initialisation vector both taken from one PBKDF2-HMAC-SHA1 output
 // (1000 iterations) over the password and the salt, and Base64 around the ciphertext.
 // The derivation runs in the constructor, once per password and salt in a run (later helpers over
-// the same pair reuse its output; the shipped passwords' derivations are known ahead and cost
-// nothing); every message then costs one AES pass. Because key and vector
+// the same pair reuse its output); every message then costs one AES pass. Because key and vector
 // are fixed, the same text always gives the same cipher text.
 class EncryptHelper {
  public:
@@ -41,8 +40,7 @@ class EncryptHelper {
   std::string DecryptString(std::string_view sourceString) const;
   std::optional<std::string> TryDecryptString(std::string_view sourceString, std::string* error = nullptr) const;
 
-  // The key and the vector the derivation gives for these sizes (in bits), derived now or
-  // taken from what this run (or the build, for the shipped passwords) already derived.
+  // Runs the derivation again (sizes in bits) and gives the key and the vector it produces.
   void GenerateKeyFromPassword(int keySize, std::vector<std::uint8_t>& key, int blockSize,
                                std::vector<std::uint8_t>& iv) const;
 
@@ -50,7 +48,7 @@ class EncryptHelper {
   const std::string& Salt() const { return salt; }
 
   // How many key derivations ran in this process: the proof that they happen once per password
-  // and salt, not per cipher object or per message (and not at all for the shipped ones).
+  // and salt, not per cipher object or per message.
   static long DerivationCount();
 
  private:
