@@ -14,6 +14,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBatcher.h"
@@ -334,6 +335,44 @@ TEST_F(TitleScreensTest, EveryCharacterOnThePedestalStandsClearOfTheTitlesPictur
               << rect->gameObject().name() << " " << OnScreen(*rect) << " over the pedestal's " << part;
         }
       }
+    }
+  }
+}
+
+TEST_F(TitleScreensTest, WithACutOutEveryButtonAndTextOfTheTitleStaysInsideTheSafeArea) {
+  struct Case {
+    const char* what;
+    int width, height;
+    int top, bottom, left, right;  // pixels cut from each edge
+  };
+  const Case cases[] = {
+      {"portrait, notch and home bar", 1080, 1920, 180, 120, 0, 0},
+      {"portrait, rounded corners each side", 1080, 1920, 60, 60, 90, 90},
+      {"wider window, notch only", 1080, 1350, 150, 0, 0, 0},
+      {"landscape, cut-out at the left", 1920, 1080, 0, 60, 160, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    StartGame();
+    engine::Screen::SetSize(c.width, c.height);
+    const engine::Rect safe{static_cast<float>(c.left), static_cast<float>(c.bottom),
+                            static_cast<float>(c.width - c.left - c.right), static_cast<float>(c.height - c.top - c.bottom)};
+    engine::Screen::SetSafeArea(safe);
+    Frames(2);
+    engine::UpdateUiLayout(scene());
+    std::vector<engine::RectTransform*> controls;
+    for (const char* canvas : {"Title Canvas", "Rank Gauge Canvas"}) {
+      for (auto* rect : engine::GameObject::Find(canvas)->GetComponentsInChildren<engine::RectTransform>()) {
+        if (rect->GetComponent<engine::Text>() || rect->GetComponent<engine::Selectable>()) controls.push_back(rect);
+      }
+    }
+    ASSERT_GE(controls.size(), 10u);
+    for (engine::RectTransform* rect : controls) {
+      const Box box = OnScreen(*rect);
+      const bool inside = box.x0 >= safe.x - 0.5f && box.x1 <= safe.x + safe.width + 0.5f && box.y0 >= safe.y - 0.5f &&
+                          box.y1 <= safe.y + safe.height + 0.5f;
+      EXPECT_TRUE(inside) << rect->gameObject().name() << " " << box << " outside the safe area";
     }
   }
 }

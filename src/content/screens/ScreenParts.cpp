@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/GUISafeBound.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +34,17 @@ void ScreenFit::Fit() {
   fittedHeight_ = h;
   const float wider = static_cast<float>(w) * kHeight > static_cast<float>(h) * kWidth ? 1.0f : 0.0f;
   if (scaler->matchWidthOrHeight != wider) scaler->matchWidthOrHeight = wider;
+}
+
+// The bound fits itself on its first frame; this catches the changes after it.
+void SafeAreaFit::Update() {
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  const Rect area = engine::Screen::safeArea();
+  if (w == fittedWidth_ && h == fittedHeight_ && area == fittedArea_) return;
+  fittedWidth_ = w;
+  fittedHeight_ = h;
+  fittedArea_ = area;
+  if (auto* bound = GetComponent<QelBase::GUISafeBound>()) bound->ApplySafeArea();
 }
 
 std::shared_ptr<const engine::Sprite> SpriteNamed(std::string_view name) {
@@ -79,6 +91,20 @@ RectTransform& Stretch(const std::string& name, Transform& parent, float inset) 
   rt.anchorMax = {1, 1};
   rt.setOffsetMin({inset, inset});
   rt.setOffsetMax({-inset, -inset});
+  return rt;
+}
+
+void AnchorTo(RectTransform& rt, Vector2 anchor) {
+  const Vector2 from = rt.anchorMin;
+  const Vector2 at = rt.anchoredPosition();
+  rt.anchorMin = rt.anchorMax = anchor;
+  rt.setAnchoredPosition({at.x + (from.x - anchor.x) * kWidth, at.y + (from.y - anchor.y) * kHeight});
+}
+
+RectTransform& SafeArea(const std::string& name, Transform& parent) {
+  RectTransform& rt = Stretch(name, parent);
+  rt.gameObject().AddComponent<QelBase::GUISafeBound>();
+  rt.gameObject().AddComponent<SafeAreaFit>();
   return rt;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextEngine.h"
 
@@ -55,6 +56,17 @@ class ScreenFit : public engine::Component {
   int fittedWidth_ = 0, fittedHeight_ = 0;  // the window size last fitted to
 };
 
+// Fits a panel's safe-area bound again whenever the window's size or its safe area changes
+// (a resized window, a front that learns the cut-outs late), not only on the first frame.
+class SafeAreaFit : public engine::Component {
+ protected:
+  void Update() override;
+
+ private:
+  int fittedWidth_ = 0, fittedHeight_ = 0;
+  engine::Rect fittedArea_{};
+};
+
 std::shared_ptr<const engine::Sprite> SpriteNamed(std::string_view name);
 
 // A screen's root: a canvas at the reference size, drawn in `sortOrder`.
@@ -67,6 +79,12 @@ engine::RectTransform& Element(const std::string& name, engine::Transform& paren
 engine::RectTransform& Anchored(const std::string& name, engine::Transform& parent, engine::Vector2 anchor,
                                 engine::Vector2 offset, engine::Vector2 size);
 engine::RectTransform& Stretch(const std::string& name, engine::Transform& parent, float inset = 0);
+// Moves an element's anchor to (ax, ay) of its parent without moving it while the parent has the
+// reference size: when the parent shrinks (to a safe area), the element keeps its distance from
+// that point instead of from the top-left corner.
+void AnchorTo(engine::RectTransform& rt, engine::Vector2 anchor);
+// A full-screen child of `parent` pulled inside the screen's safe area, clear of cut-outs.
+engine::RectTransform& SafeArea(const std::string& name, engine::Transform& parent);
 
 engine::Image& Picture(engine::RectTransform& rt, std::string_view sprite, engine::Color color = engine::Color::white(),
                        engine::Image::Type type = engine::Image::Type::Simple);

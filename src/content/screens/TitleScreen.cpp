@@ -30,10 +30,11 @@ Image& FaceIcon(const ButtonParts& parts, std::string_view icon, float size, Col
   return image;
 }
 
-// A caption under a round button.
-void Caption(engine::Transform& parent, engine::Rect button, std::string_view key) {
+// A caption under a round button, anchored as the button is.
+void Caption(engine::Transform& parent, engine::Rect button, std::string_view key, engine::Vector2 anchor) {
   RectTransform& rt = Element("Caption", parent, {button.x - 40, button.y + button.height + 4, button.width + 80, 56});
   Label(rt, Tr(key), 34, pal::kInk);
+  AnchorTo(rt, anchor);
 }
 
 }  // namespace
@@ -60,17 +61,22 @@ void BuildTitleScreen(HoldBigBallActor* player) {
 
   RectTransform& panel = Stretch("Title Panel", canvas.transform());
   title.TitlePanel = &panel.gameObject();
+  // Controls and texts keep clear of a phone's cut-outs: the top group follows the safe area's
+  // top edge, the side buttons its middle (beside the pedestal), the start its bottom edge.
+  RectTransform& safe = SafeArea("Title Safe Area", panel.transform());
+  constexpr engine::Vector2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
 
   // The logo.
-  RectTransform& logo = Element("Logo", panel.transform(), {110, 225, 860, 200});  // clear of the rate caption
+  RectTransform& logo = Element("Logo", safe.transform(), {110, 225, 860, 200});  // clear of the rate caption
   Image& logoImage = Picture(logo, "logo");
   logoImage.preserveAspect = true;
+  AnchorTo(logo, kTop);
   title.LogoDisplay = &logoImage;
   title.LogoChinese = SpriteNamed("logo_zh");
 
   // The editable name.
   {
-    RectTransform& field = Element("Name Field", panel.transform(), {240, 430, 600, 110});
+    RectTransform& field = Element("Name Field", safe.transform(), {240, 430, 600, 110});
     Picture(field, "row", Color(1, 1, 1, 0.92f), Image::Type::Sliced).raycastTarget = true;
     auto& input = field.gameObject().AddComponent<engine::InputField>();
     input.targetGraphic = field.gameObject().GetComponent<engine::Image>();
@@ -86,6 +92,7 @@ void BuildTitleScreen(HoldBigBallActor* player) {
     input.placeholder = &Label(hint, Tr("PLAYERNAME"), 46, Color(0.10f, 0.16f, 0.30f, 0.45f));
     RectTransform& pencil = Element("Pencil", field.transform(), {512, 27, 56, 56});
     Picture(pencil, "icon_edit", pal::kSkyDeep).preserveAspect = true;
+    AnchorTo(field, kTop);
     title.PlayerNameField = &input;
   }
 
@@ -93,28 +100,30 @@ void BuildTitleScreen(HoldBigBallActor* player) {
   {
     QelGUI::GUIBtnEffect* settings = nullptr;
     const engine::Rect r{48, 40, 130, 130};
-    ButtonParts parts = PressButton(settings, "Settings Button", panel.transform(), r, "button_round", pal::kSky, pal::kSkyDeep);
+    ButtonParts parts = PressButton(settings, "Settings Button", safe.transform(), r, "button_round", pal::kSky, pal::kSkyDeep);
     FaceIcon(parts, "icon_settings", 70);
+    AnchorTo(*parts.rect, kTopLeft);
     title.OpenSettingButton = settings;
   }
   {
     // A coloured star: the screen fades the whole picture once the game has been rated.
     const engine::Rect r{902, 40, 130, 130};
-    RectTransform& rt = Element(GUIHomeTitle::RateButtonName, panel.transform(), r);
+    RectTransform& rt = Element(GUIHomeTitle::RateButtonName, safe.transform(), r);
+    AnchorTo(rt, kTopRight);
     Image& star = Picture(rt, "star");
     star.preserveAspect = true;
     star.raycastTarget = true;
     auto& rate = rt.gameObject().AddComponent<engine::Button>();
     rate.targetGraphic = &star;
     rate.onClick.Subscribe(title, [&title] { title.ButtonRateUs(); });
-    Caption(panel.transform(), r, "RATEUS");
+    Caption(safe.transform(), r, "RATEUS", kTopRight);
   }
 
   // Skins (left) with its marker, and the spare-life offer (right).
   {
     QelGUI::GUIBtnEffect* skins = nullptr;
     const engine::Rect r{60, 800, 150, 150};
-    ButtonParts parts = PressButton(skins, "Skin Button", panel.transform(), r, "button_round", pal::kSky, pal::kSkyDeep);
+    ButtonParts parts = PressButton(skins, "Skin Button", safe.transform(), r, "button_round", pal::kSky, pal::kSkyDeep);
     FaceIcon(parts, "icon_skin", 84);
     RectTransform& dot = Element("New Skin", skins->transform(), {108, -8, 52, 52});
     Picture(dot, "badge_dot");
@@ -123,24 +132,27 @@ void BuildTitleScreen(HoldBigBallActor* player) {
     dot.gameObject().AddComponent<IconNotificationAnimation>();
     title.hasNewSkinIcon = &dot.gameObject();
     skins->onClick.Subscribe(title, [&title] { title.OnClickSkinButton(); });
-    Caption(panel.transform(), r, "SKIN");
+    AnchorTo(*parts.rect, kLeft);
+    Caption(safe.transform(), r, "SKIN", kLeft);
   }
   {
     QelGUI::GUIBtnEffect* life = nullptr;
     const engine::Rect r{870, 800, 150, 150};
-    ButtonParts parts = PressButton(life, "Spare Life Button", panel.transform(), r, "button_round", pal::kWarm, pal::kWarmDeep);
+    ButtonParts parts = PressButton(life, "Spare Life Button", safe.transform(), r, "button_round", pal::kWarm, pal::kWarmDeep);
     FaceIcon(parts, "heart", 78, Color::white());
     RectTransform& video = Element("Video", life->transform(), {96, -10, 64, 64});
     Picture(video, "icon_video", pal::kSnow).preserveAspect = true;
     title.PreviousRewardButton = life;
-    Caption(panel.transform(), r, "EXTRALIFE");
+    AnchorTo(*parts.rect, kRight);
+    Caption(safe.transform(), r, "EXTRALIFE", kRight);
   }
   // Held spare life: a heart beside the name.
   {
-    RectTransform& held = Element("Spare Life", panel.transform(), {850, 440, 90, 90});
+    RectTransform& held = Element("Spare Life", safe.transform(), {850, 440, 90, 90});
     Picture(held, "heart").preserveAspect = true;
     RectTransform& count = Element("Count", held.transform(), {56, 50, 70, 50});
     Label(count, "x1", 38, pal::kInk, TextAnchor::MiddleLeft);
+    AnchorTo(held, kTop);
     title.ExtendLifeViewer = &held.gameObject();
     title.dropHeight = 160;
     held.gameObject().SetActive(false);
@@ -150,11 +162,12 @@ void BuildTitleScreen(HoldBigBallActor* player) {
   {
     QelGUI::GUIBtnEffect* start = nullptr;
     const engine::Rect r{240, 1545, 600, 190};
-    ButtonParts parts = PressButton(start, "Start Button", panel.transform(), r, "button_pill", pal::kGo, pal::kGoDeep);
+    ButtonParts parts = PressButton(start, "Start Button", safe.transform(), r, "button_pill", pal::kGo, pal::kGoDeep);
     RectTransform& icon = Element("Play", parts.face->transform(), {60, 36, 100, 100});
     Picture(icon, "icon_play").preserveAspect = true;
     RectTransform& text = Element("Label", parts.face->transform(), {170, 10, 370, 140});
     Label(text, Tr("START"), 84, pal::kSnow);
+    AnchorTo(*parts.rect, kBottom);
     start->onClick.Subscribe(title, [&title] { title.OnClickStartButton(); });
     start->gameObject().AddComponent<ScreenNavigator::DefaultButton>();
   }
