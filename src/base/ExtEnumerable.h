@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <optional>
 #include <ranges>
@@ -46,11 +47,29 @@ class ExtEnumerable {
   // As Sample, but no value for an empty sequence.
   template <std::ranges::forward_range Seq>
   static std::optional<std::ranges::range_value_t<Seq>> SampleOrDefault(const Seq& sequence) {
-    const auto count = static_cast<int>(std::ranges::distance(sequence));
+    const auto count = static_cast<int>(Count(sequence));
     if (count <= 0) return std::nullopt;
     auto it = std::ranges::begin(sequence);
-    std::ranges::advance(it, engine::Random::Range(0, count));
+    const int index = engine::Random::Range(0, count);
+    if constexpr (std::random_access_iterator<decltype(it)>) {
+      it += index;
+    } else {
+      for (int i = 0; i < index; ++i) ++it;
+    }
     return *it;
+  }
+
+  // The number of elements, by size() where the sequence has one. Spelled out rather than
+  // std::ranges::distance, which not every C++ library we build with has yet.
+  template <std::ranges::forward_range Seq>
+  static std::ptrdiff_t Count(const Seq& sequence) {
+    if constexpr (std::ranges::sized_range<const Seq>) {
+      return static_cast<std::ptrdiff_t>(std::ranges::size(sequence));
+    } else {
+      std::ptrdiff_t count = 0;
+      for (auto it = std::ranges::begin(sequence); it != std::ranges::end(sequence); ++it) ++count;
+      return count;
+    }
   }
 
   // A weighted random index: the chance of index i is rates[i] over the sum of the positive

@@ -11,6 +11,7 @@
 #include <regex>
 #include <utility>
 
+#include "engine/core/ParseNumber.h"
 #include "engine/platform/NumberCulture.h"
 
 namespace QelBase {
@@ -77,7 +78,7 @@ bool ReadNumber(std::string_view matched, float& out) {
     }
   }
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = engine::FromChars(text.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

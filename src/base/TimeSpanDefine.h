@@ -71,7 +71,7 @@ class TimeSpanDefine {
 
   friend bool operator==(const TimeSpanDefine& a, const TimeSpanDefine& b) { return a.Equals(b); }
   friend std::strong_ordering operator<=>(const TimeSpanDefine& a, const TimeSpanDefine& b) {
-    return a.ToTimeSpan() <=> b.ToTimeSpan();
+    return a.ToTimeSpan().count() <=> b.ToTimeSpan().count();
   }
 
   // The amount rounded to a whole number with the culture's thousands separators, then the

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/ParseNumber.h"
 
 namespace QelBase::DataStore {
 
@@ -155,7 +156,7 @@ inline Json WriteFloat(float value) {
   char buffer[32];
   auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   double spelled = 0;
-  std::from_chars(buffer, end, spelled);
+  engine::FromChars(buffer, end, spelled);
   return static_cast<float>(spelled) == value ? Json(spelled) : Json(static_cast<double>(value));
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "engine/core/ParseNumber.h"
 #include "engine/platform/NumberCulture.h"
 
 namespace QelBase::DataStore::ValueText {
@@ -61,7 +62,7 @@ std::optional<F> ParseFloating(std::string_view text) {
   }
   std::replace(digits.begin(), digits.end(), ',', '.');
   F value{};
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+  auto [end, ec] = engine::FromChars(digits.data(), digits.data() + digits.size(), value);
   if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return value;
 }
