@@ -115,6 +115,7 @@ void GUISpiner::Open() {
   Show(ReSpinButton, false);
   Show(StartSpinButton, false);
   if (RewardViewBase) RewardViewBase->gameObject().SetActive(false);
+  if (NoVideoNotice) NoVideoNotice->SetActive(false);
   if (startReveal_) StopCoroutine(startReveal_);
   startReveal_ = StartCoroutine(RevealStartButton());
   videoAsked_ = false;
@@ -189,7 +190,7 @@ void GUISpiner::OnClickSpinButton() {
       },
       [self] {
         engine::Log::Info("GUISpiner: no rewarded video to pay a spin; the wheel stays");
-        if (GUISpiner* spiner = self.get()) spiner->ShowWayOut();
+        if (GUISpiner* spiner = self.get()) spiner->ShowWayOut(true);
       });
   // A video closed before its end, or one that could not come on screen at all, reports
   // nothing; the way out shows once it has gone unpaid.
@@ -199,16 +200,22 @@ void GUISpiner::OnClickSpinButton() {
 
 engine::Routine GUISpiner::WayOutIfUnpaid() {
   co_await engine::Wait::Frames(2);
+  // A video that came on screen and was closed early was there to watch: only a press that
+  // found none is told so.
+  const bool covered = engine::AdsSdk::FullScreenAdOnScreen().has_value();
   co_await engine::Wait::Until([] { return !engine::AdsSdk::FullScreenAdOnScreen(); });
   wayOut_ = {};
-  ShowWayOut();
+  ShowWayOut(!covered);
 }
 
-void GUISpiner::ShowWayOut() {
+void GUISpiner::ShowWayOut(bool noVideo) {
   // Without a paid spin the end button would only come with a reveal: the roulette would hold
   // the player. It comes with the re-spin button, as after a spin, in the start button's stead
   // (the two rows share the place under the wheel).
-  if (IsSpinning() || !EndButton || EndButton->gameObject().activeSelf()) return;
+  if (IsSpinning()) return;
+  // Without the line, the buttons alone would look as after a spin: the press seems ignored.
+  if (NoVideoNotice) NoVideoNotice->SetActive(noVideo);
+  if (!EndButton || EndButton->gameObject().activeSelf()) return;
   if (StartSpinButton && StartSpinButton->gameObject().activeSelf() && ReSpinButton) {
     if (startReveal_) StopCoroutine(startReveal_);
     startReveal_ = {};
@@ -243,6 +250,7 @@ engine::Routine GUISpiner::SpinWhenUncovered() {
 
 void GUISpiner::StartSpinRoulette() {
   StopReveal();
+  if (NoVideoNotice) NoVideoNotice->SetActive(false);
   Show(ReSpinButton, false);
   Show(EndButton, false);
   if (RewardViewBase) RewardViewBase->gameObject().SetActive(false);

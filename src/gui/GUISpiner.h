@@ -83,6 +83,9 @@ class GUISpiner : public engine::Component {
   engine::Ref<engine::Transform> RewardViewLight;
   engine::Ref<engine::Image> RewardViewIcon;
   engine::Ref<engine::Text> RewardViewName;
+  // Tells the player that a press found no video to pay the spin; shown from such a press until
+  // a spin is paid or the roulette closes.
+  engine::Ref<engine::GameObject> NoVideoNotice;
   std::vector<RewardData> rewards;
   // What is shown and hidden; the component's own object stays active to hear the states.
   engine::Ref<engine::GameObject> panel;
@@ -132,7 +135,8 @@ class GUISpiner : public engine::Component {
   void OnSpinPaid();
   engine::Routine SpinWhenUncovered();
   engine::Routine WayOutIfUnpaid();
-  void ShowWayOut();
+  // `noVideo`: the press found no video to show (none loaded, or it could not come on screen).
+  void ShowWayOut(bool noVideo);
   engine::Routine RevealStartButton();
   engine::Routine ShowResult(int row);
 

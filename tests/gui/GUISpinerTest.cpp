@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "combat/fighter/HoldBigBallActor.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "gui/FlowClickFixture.h"
 #include "gui/GUISpiner.h"
 #include "match/HoltPlayManager.h"
@@ -78,6 +80,13 @@ TEST(GUISpinerDraw, TheTargetLiesInsideTheSectorAwayFromItsOuterTenthsAfterWhole
 class RouletteTest : public testing_support::FlowClickFixture {
  protected:
   GUISpiner& Spiner() { return *scene().FindObjectOfType<GUISpiner>(); }
+  // The line telling that a press found no video, when it is on screen.
+  const engine::Text* NoVideoLine() {
+    const engine::GameObject* notice = Spiner().NoVideoNotice.get();
+    if (!notice || !notice->activeInHierarchy()) return nullptr;
+    auto texts = notice->GetComponentsInChildren<engine::Text>();
+    return texts.empty() ? nullptr : texts.front();
+  }
 
   void ToRoulette(engine::AdsBehaviour ads = engine::AdsBehaviour::Fill) {
     AdsSdk::SetBehaviour(ads);
@@ -165,6 +174,7 @@ TEST_F(RouletteTest, EachPaidSpinLandsInsideItsSectorAndPaysOnceThenReSpinIsPaid
   Seconds(1);  // the roulette asks for the next video, which loads
   EXPECT_TRUE(Pressable("Roulette End Button")) << "the way out, after a video closed unpaid";
   EXPECT_TRUE(Pressable("Spin Again Button"));
+  EXPECT_EQ(NoVideoLine(), nullptr) << "a video was there to watch";
 
   for (int spin = 0; spin < 3; ++spin) {
     SCOPED_TRACE(spin);
@@ -291,11 +301,15 @@ TEST_F(RouletteTest, WithNoVideoTheWheelStaysAndTheWayOutShows) {
     Seconds(GUISpiner::kButtonPopSeconds);
     EXPECT_TRUE(Pressable("Spin Again Button")) << "a spin can still be paid";
     EXPECT_FALSE(Pressable("Spin Button")) << "the start button gives its place to the row of two";
+    const engine::Text* line = NoVideoLine();
+    ASSERT_NE(line, nullptr) << "the player is told why the wheel stays";
+    EXPECT_EQ(line->text, "No video right now. Try again later.");
     // Another unpaid try changes nothing.
     Click("Spin Again Button");
     Seconds(GUISpiner::kButtonPopSeconds);
     EXPECT_TRUE(Pressable("Spin Again Button"));
     EXPECT_EQ(Spiner().SpinCount(), 0);
+    EXPECT_NE(NoVideoLine(), nullptr);
     Click("Roulette End Button");
     EXPECT_TRUE(RunUntil(GSC::Title, 1));
     EXPECT_EQ(paidRewards, 0);

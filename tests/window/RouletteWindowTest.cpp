@@ -72,38 +72,47 @@ class RouletteWindowTest : public testing_support::DrawnSceneTest<testing_suppor
 
 };
 
-// Without any video, a press of the spin button leaves the wheel still and brings the way out.
+// Without any video, a press of the spin button leaves the wheel still, brings the way out and
+// says why, in a script of letters and in one of signs.
 TEST_F(RouletteWindowTest, WithoutVideoTheWheelStaysAndDoneShows) {
-  AdsSdk::SetBehaviour(engine::AdsBehaviour::NoFill);
-  engine::DeviceLanguage::Set("en");
-  engine::Screen::SetSize(testing_support::OffscreenScreen::kWidth, testing_support::OffscreenScreen::kHeight);
-  content::BuildGameScene(scene(), content::GameSceneOptions{});
-  engine::Input::Install(scene());
-  ASSERT_TRUE(RunUntil(GSC::Title, 3.0));
-  Seconds(1.0);
-  ASSERT_TRUE(PressUntil("Start Button", In(GSC::Matching), 2));
-  ASSERT_TRUE(RunUntil(GSC::Game, 30.0));
-  HoltPlayManager* match = HoltPlayManager::Instance();
-  const auto rivals = match->ActiveEnemies;
-  for (const auto& rival : rivals)
-    if (rival) match->LosePlayer(*rival);
-  ASSERT_TRUE(RunUntil(GSC::Result, 5.0));
-  ASSERT_TRUE(PressUntil("Roulette Button", In(GSC::GUISpiner), 5));
-  Seconds(GUISpiner::kStartButtonDelay + GUISpiner::kStartButtonRiseSeconds + 0.2);
-  const gfx::Image before = Render();
-  ASSERT_TRUE(debug::FlowDriver::PressButtonNamed("Spin Button"));
-  Seconds(GUISpiner::kButtonPopSeconds + 0.3);
-  const gfx::Image after = Render();
-  Save(after, "roulette-novideo-en");
-  engine::GameObject* done = engine::GameObject::Find("Roulette End Button");
-  ASSERT_NE(done, nullptr);
-  EXPECT_GT(testing_support::OffscreenScreen::ChangedPixels(*done, before, after, 48), 2000) << "Done did not show";
-  const GUISpiner& spiner = *scene().FindObjectOfType<GUISpiner>();
-  // A turning wheel changes most of it; falling confetti, a few pixels.
-  EXPECT_LT(testing_support::OffscreenScreen::ChangedPixels(spiner.rouletteRotaterBase->parent()->gameObject(), before,
-                                                            after, 48),
-            500)
-      << "the wheel moved";
+  for (const char* language : {"en", "ja"}) {
+    SCOPED_TRACE(language);
+    Restart();
+    AdsSdk::SetBehaviour(engine::AdsBehaviour::NoFill);
+    engine::DeviceLanguage::Set(language);
+    engine::Screen::SetSize(testing_support::OffscreenScreen::kWidth, testing_support::OffscreenScreen::kHeight);
+    content::BuildGameScene(scene(), content::GameSceneOptions{});
+    engine::Input::Install(scene());
+    ASSERT_TRUE(RunUntil(GSC::Title, 3.0));
+    Seconds(1.0);
+    ASSERT_TRUE(PressUntil("Start Button", In(GSC::Matching), 2));
+    ASSERT_TRUE(RunUntil(GSC::Game, 30.0));
+    HoltPlayManager* match = HoltPlayManager::Instance();
+    const auto rivals = match->ActiveEnemies;
+    for (const auto& rival : rivals)
+      if (rival) match->LosePlayer(*rival);
+    ASSERT_TRUE(RunUntil(GSC::Result, 5.0));
+    ASSERT_TRUE(PressUntil("Roulette Button", In(GSC::GUISpiner), 5));
+    Seconds(GUISpiner::kStartButtonDelay + GUISpiner::kStartButtonRiseSeconds + 0.2);
+    const gfx::Image before = Render();
+    ASSERT_TRUE(debug::FlowDriver::PressButtonNamed("Spin Button"));
+    Seconds(GUISpiner::kButtonPopSeconds + 0.3);
+    const gfx::Image after = Render();
+    Save(after, std::string("roulette-novideo-") + language);
+    engine::GameObject* done = engine::GameObject::Find("Roulette End Button");
+    ASSERT_NE(done, nullptr);
+    EXPECT_GT(testing_support::OffscreenScreen::ChangedPixels(*done, before, after, 48), 2000) << "Done did not show";
+    const GUISpiner& spiner = *scene().FindObjectOfType<GUISpiner>();
+    // A turning wheel changes most of it; falling confetti, a few pixels.
+    EXPECT_LT(testing_support::OffscreenScreen::ChangedPixels(spiner.rouletteRotaterBase->parent()->gameObject(), before,
+                                                              after, 48),
+              500)
+        << "the wheel moved";
+    ASSERT_TRUE(spiner.NoVideoNotice && spiner.NoVideoNotice->activeInHierarchy()) << "nothing says why";
+    auto lines = spiner.NoVideoNotice->GetComponentsInChildren<engine::Text>();
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectText(*lines.front(), after);
+  }
 }
 
 TEST_F(RouletteWindowTest, WheelSpinRewardAndRateDialogShowTheirTexts) {

@@ -232,6 +232,14 @@ void BuildRouletteScreen(HoldBigBallActor* player) {
   spiner.RewardViewName = &Label(Element("Name", view.transform(), {40, 470, 680, 110}), "", 86, pal::kInk);
   view.gameObject().SetActive(false);
 
+  // After a press that found no video: one line in the gap between the rank gauge (drawn over
+  // this screen, under the wheel) and the buttons.
+  RectTransform& notice = Element("No Video Notice", panel.transform(), {60, 1396, 960, 76});
+  Picture(notice, "panel", Color(0.05f, 0.10f, 0.22f, 0.72f), Image::Type::Sliced);
+  Label(Element("Text", notice.transform(), {30, 4, 900, 68}), Tr("SPINNOVIDEO"), 42, pal::kSnow);
+  notice.gameObject().SetActive(false);
+  spiner.NoVideoNotice = &notice.gameObject();
+
   QelGUI::GUIBtnEffect& start = VideoButton("Spin Button", panel.transform(), {240, 1480, 600, 190}, "SPINSTART");
   start.gameObject().AddComponent<ScreenNavigator::DefaultButton>();
   spiner.StartSpinButton = &start;
