@@ -21,6 +21,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SaveFailures.h"
 #include "engine/platform/Screen.h"
 #include "match/GameStateController.h"
 
@@ -123,7 +124,12 @@ int main(int argc, char** argv) {
     return 2;
 #endif
   }
-  // Stored preferences live in memory until flushed; nothing set during the run is lost.
+  // Stored preferences live in memory until flushed; nothing set during the run is lost. Saves
+  // that failed during the run get one last try; what still cannot be written is named.
   engine::PlayerPrefs::Save();
+  engine::SaveFailures::RetryPending();
+  for (const std::string& what : engine::SaveFailures::Unsaved()) {
+    std::fprintf(stderr, "rimeholt: not saved: %s\n", what.c_str());
+  }
   return exitCode;
 }

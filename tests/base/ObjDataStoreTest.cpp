@@ -4,6 +4,7 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -256,6 +257,84 @@ TEST_F(ObjDataStoreTest, AnInterruptedSaveLeavesTheOldFile) {
     Restart();
     EXPECT_EQ(KVDataStore::Get("Interrupted")->GetInt("coins", 0), 11);
   }
+}
+
+// The last change of a store whose save failed is not lost for want of another change: the
+// store's save stays pending and goes out with the next save that reaches the disk, whatever it
+// saves, or at the program's end.
+TEST_F(ObjDataStoreTest, AFailedSaveIsWrittenByTheNextSaveOrAtTheEnd) {
+  using Step = engine::FileIO::WriteStep;
+  struct Case {
+    const char* what;
+    std::function<void()> next;
+  };
+  const Case cases[] = {
+      {"another store saves", [] { KVDataStore::Get("Other")->Set<int>("n", 1); }},
+      {"the preferences flush", [] {
+         engine::PlayerPrefs::SetInt("n", 1);
+         EXPECT_TRUE(engine::PlayerPrefs::Save());
+       }},
+      {"the program ends", [] { EXPECT_TRUE(engine::SaveFailures::RetryPending()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    auto coins = KVDataStore::Get("Coins");
+    coins->Set<int>("coins", 10);
+    bool full = true;
+    engine::FileIO::SetFaultHookForTests([&](Step step, const std::filesystem::path&, const std::filesystem::path& target) {
+      return full && step == Step::Write && target.filename() == "Coins" ? ENOSPC : 0;
+    });
+    engine::LogCapture log;
+    int failures = 0;
+    const int listening = engine::SaveFailures::Listen([&](const auto&) { ++failures; });
+    coins->Set<int>("coins", 11);
+    coins->Set<int>("gems", 2);
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(engine::SaveFailures::Unsaved(), std::vector<std::string>{"ObjDataStore/Coins"});
+
+    full = false;
+    c.next();
+    engine::SaveFailures::Unlisten(listening);
+    engine::FileIO::SetFaultHookForTests(nullptr);
+    EXPECT_EQ(failures, 2) << "the retry went through";
+    EXPECT_FALSE(coins->IsDirty());
+    EXPECT_EQ(engine::SaveFailures::Unsaved(), std::vector<std::string>{});
+    Restart();
+    EXPECT_EQ(KVDataStore::Get("Coins")->GetInt("coins", 0), 11);
+    EXPECT_EQ(KVDataStore::Get("Coins")->GetInt("gems", 0), 2);
+  }
+}
+
+// A retry on a disk that is still full fails as the first save did: reported again, the old file
+// untouched, still unsaved. A save that fails is no sign that the disk takes writes again, so it
+// sets off no retries of its own. A store dropped at the end of a run takes its retry with it.
+TEST_F(ObjDataStoreTest, ARetryThatFailsAgainIsReportedAgain) {
+  auto coins = KVDataStore::Get("Coins");
+  auto other = KVDataStore::Get("Other");
+  coins->Set<int>("coins", 10);
+  const std::string before = ReadFile(StoreFile("Coins"));
+  engine::FileIO::SetFaultHookForTests(
+      [](engine::FileIO::WriteStep, const std::filesystem::path&, const std::filesystem::path&) { return ENOSPC; });
+  engine::LogCapture log;
+  std::vector<std::string> reported;
+  const int listening = engine::SaveFailures::Listen([&](const auto& f) { reported.push_back(f.what); });
+  coins->Set<int>("coins", 11);
+  other->Set<int>("n", 1);
+  EXPECT_EQ(reported, (std::vector<std::string>{"ObjDataStore/Coins", "ObjDataStore/Other"}));
+  EXPECT_FALSE(engine::SaveFailures::RetryPending());
+  EXPECT_EQ(reported.size(), 4u) << "each pending store tried once more";
+  EXPECT_EQ(ReadFile(StoreFile("Coins")), before);
+  EXPECT_EQ(engine::SaveFailures::Unsaved(), (std::vector<std::string>{"ObjDataStore/Coins", "ObjDataStore/Other"}));
+
+  coins.reset();
+  other.reset();
+  Restart();  // the stores go, and with them what could not be written
+  engine::FileIO::SetFaultHookForTests(nullptr);
+  EXPECT_TRUE(engine::SaveFailures::RetryPending());
+  EXPECT_EQ(reported.size(), 4u);
+  engine::SaveFailures::Unlisten(listening);
+  EXPECT_EQ(KVDataStore::Get("Coins")->GetInt("coins", 0), 10);
 }
 
 // Two writers of one file (two programs on one directory, despite the lock) each write through

@@ -4,6 +4,7 @@
 
 #include "base/datastore/KVDataWarehouse.h"
 #include "engine/core/RunState.h"
+#include "engine/platform/SaveFailures.h"
 
 namespace QelBase::DataStore {
 
@@ -11,6 +12,9 @@ KVDataStore::KVDataStore() : autoSave(false) {}
 
 KVDataStore::KVDataStore(std::string name, std::shared_ptr<ObjDataStore> storage_)
     : autoSave(true), key(std::move(name)), storage(std::move(storage_)) {}
+
+// A store dropped with a save pending (a reset of the run) takes the retry with it.
+KVDataStore::~KVDataStore() { engine::SaveFailures::Settle(this); }
 
 std::shared_ptr<KVDataStore> KVDataStore::Get(const std::string& name) { return Repo()->Get(name); }
 
@@ -95,8 +99,22 @@ bool KVDataStore::Save() {
     engine::Log::Warning("KValueS:" + key + " has no storage to save to");
     return false;
   }
-  if (!storage->Save(key, *this)) return false;
+  // Clean while it writes: pending saves are tried again once this one reaches the disk, and
+  // this store's own pending retry then has nothing left to write.
   isDirty = false;
+  bool saved = false;
+  try {
+    saved = storage->Save(key, *this);
+  } catch (...) {
+    isDirty = true;
+    throw;
+  }
+  if (!saved) {
+    isDirty = true;
+    engine::SaveFailures::KeepPending(this, storage->SaveName(key), [this] { return Save(); });
+    return false;
+  }
+  engine::SaveFailures::Settle(this);
   return true;
 }
 
@@ -107,6 +125,7 @@ void KVDataStore::Load() {
   values.clear();
   if (storage) storage->Overwrite(key, *this);
   isDirty = false;
+  engine::SaveFailures::Settle(this);
 }
 
 void KVDataStore::RemoveAll() {
@@ -115,6 +134,7 @@ void KVDataStore::RemoveAll() {
   // If the old file cannot be deleted, the store stays dirty so that the next save replaces it
   // rather than letting the old contents come back at the next start.
   isDirty = storage && storage->RemoveFile(key) == ObjDataStore::RemoveResult::Failed;
+  if (!isDirty) engine::SaveFailures::Settle(this);
 }
 
 void KVDataStore::OnBeforeSerialize() {

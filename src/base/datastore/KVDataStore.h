@@ -71,6 +71,7 @@ class KVDataStore {
   KVDataStore(std::string name, std::shared_ptr<ObjDataStore> storage);
   KVDataStore(const KVDataStore&) = delete;
   KVDataStore& operator=(const KVDataStore&) = delete;
+  ~KVDataStore();
 
   // The store of that name from the shared warehouse: Repo()->Get(name).
   static std::shared_ptr<KVDataStore> Get(const std::string& name);
@@ -110,8 +111,9 @@ class KVDataStore {
   bool HasKey(std::string_view itemKey) const { return keyValues.contains(itemKey); }
   bool Remove(const std::string& itemKey);
 
-  // Writes the store if it is dirty. False when the write failed: the store stays dirty so
-  // that the next save writes it again.
+  // Writes the store if it is dirty. False when the write failed: the store stays dirty and
+  // its save pending (engine::SaveFailures), so that its own next save, the next save of
+  // anything that reaches the disk, or the program's end writes it again.
   bool Save();
   void Load();
   void RemoveAll();

@@ -79,13 +79,16 @@ bool ObjDataStore::SaveText(const std::string& key, const std::string& json) {
   std::string error;
   try {
     std::string text = encryptData ? enc.EncryptString(json) : json;
-    if (engine::FileIO::WriteAtomically(GetPath(key), text, &error)) return true;
+    if (engine::FileIO::WriteAtomically(GetPath(key), text, &error)) {
+      engine::SaveFailures::Saved(SaveName(key));
+      return true;
+    }
   } catch (const std::exception& e) {
     error = e.what();
   }
   engine::Log::Warning("Fail to save key:" + key);
   engine::Log::Warning(error);
-  engine::SaveFailures::Report(dir + "/" + key, error);
+  engine::SaveFailures::Report(SaveName(key), error);
   return false;
 }
 

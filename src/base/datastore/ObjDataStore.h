@@ -90,8 +90,12 @@ class ObjDataStore {
 
   bool RemoveAll();
 
-  // The text layer under Save: writes the (enciphered) text of a record.
+  // The text layer under Save: writes the (enciphered) text of a record. A failure is reported
+  // to engine::SaveFailures under SaveName(key); a write that reaches the disk lets the saves
+  // pending there try again.
   bool SaveText(const std::string& key, const std::string& json);
+  // The file of `key` as failed saves name it: "<dir>/<key>".
+  std::string SaveName(const std::string& key) const { return dir + "/" + key; }
 
   const EncryptHelper& Cipher() const { return enc; }
 

@@ -18,6 +18,8 @@ struct Loaded {
   std::filesystem::path file;
   PlayerPrefs::Entries entries;
   bool dirty = false;
+  // Preferences dropped with a failed flush pending (a reset of the run) take its retry along.
+  ~Loaded() { SaveFailures::Settle(this); }
 };
 
 std::unique_ptr<Loaded>& State() {
@@ -121,9 +123,12 @@ bool PlayerPrefs::Save() {
   if (!FileIO::WriteAtomically(prefs.file, Serialize(prefs.entries), &error)) {
     Log::Warning("Cannot save the stored preferences: " + error);
     SaveFailures::Report(std::string(FileName), error);
+    SaveFailures::KeepPending(&prefs, std::string(FileName), [] { return PlayerPrefs::Save(); });
     return false;
   }
   prefs.dirty = false;
+  SaveFailures::Settle(&prefs);
+  SaveFailures::Saved(std::string(FileName));
   return true;
 }
 

@@ -33,7 +33,8 @@ class PlayerPrefs {
   static std::vector<std::string> Keys();
 
   // Writes the preferences if anything changed since the last load or save. False (logged)
-  // when the file cannot be written: the changes stay pending for the next Save.
+  // when the file cannot be written: the changes stay pending (engine::SaveFailures) for the
+  // next Save, the next save of anything that reaches the disk, or the program's end.
   static bool Save();
 
   // The file in the current data directory.

@@ -23,7 +23,7 @@ class MatchRecorder : public engine::Component {
   static MatchRecorder& Attach(debug::FlowDriver& driver, const SimOptions& options);
 
   bool Finished() const { return finished_; }
-  // `failedSaves`: saves of the career that did not reach the disk during the run.
+  // `failedSaves`: files of the career whose last write, retries included, did not reach the disk.
   void PrintSummary(double simulatedSeconds, double wallSeconds, int failedSaves) const;
 
  protected:

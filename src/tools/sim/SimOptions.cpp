@@ -33,8 +33,9 @@ const char* SimUsage() {
          "  --help               show this help\n"
          "  --version            show the version\n"
          "Options take their value as the next argument or after '=' (--seed=5).\n"
-         "Exit status: 0 every match played and saved, 1 a save failed (each is named on stderr\n"
-         "and counted in the summary), 2 bad usage, 3 the data directory is in use by another\n"
+         "Exit status: 0 every match played and saved, 1 a save failed and a later try did not\n"
+         "write it either (each failure is named on stderr; the summary's \"failed saves\" counts\n"
+         "the files left unsaved), 2 bad usage, 3 the data directory is in use by another\n"
          "program (the game or another simulator). With --careers: the highest of any career.\n";
 }
 

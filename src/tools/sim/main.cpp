@@ -2,6 +2,7 @@
 // as the machine allows, and prints one line per match and a summary.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -51,10 +52,10 @@ int Run(const sim::SimOptions& options, sim::CareerTotals& totals) {
     if (e.level == engine::LogLevel::Error) std::fprintf(stderr, "[error] %s\n", e.text.c_str());
   });
   // The game carries on past a failed save; a run that lost some must not look like one that
-  // kept them all.
-  int failedSaves = 0;
-  engine::SaveFailures::Listen([&failedSaves](const engine::SaveFailures::Failure& f) {
-    ++failedSaves;
+  // kept them all. Every failed write is named as it happens.
+  std::vector<std::string> failedFiles;
+  engine::SaveFailures::Listen([&failedFiles](const engine::SaveFailures::Failure& f) {
+    if (std::find(failedFiles.begin(), failedFiles.end(), f.what) == failedFiles.end()) failedFiles.push_back(f.what);
     std::fprintf(stderr, "rimeholt-sim: save failed: %s: %s\n", f.what.c_str(), f.error.c_str());
   });
 
@@ -76,6 +77,17 @@ int Run(const sim::SimOptions& options, sim::CareerTotals& totals) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   engine::PlayerPrefs::Save();
+  // The saves that failed get one more try. The summary counts what is still not on disk, the
+  // files the career has lost: a save that failed once and went through later lost nothing.
+  engine::SaveFailures::RetryPending();
+  const std::vector<std::string> unsaved = engine::SaveFailures::Unsaved();
+  for (const std::string& what : failedFiles) {
+    if (std::find(unsaved.begin(), unsaved.end(), what) == unsaved.end()) {
+      std::fprintf(stderr, "rimeholt-sim: saved on a later try: %s\n", what.c_str());
+    }
+  }
+  for (const std::string& what : unsaved) std::fprintf(stderr, "rimeholt-sim: not saved: %s\n", what.c_str());
+  const int failedSaves = static_cast<int>(unsaved.size());
   recorder.PrintSummary(engine::Time::time(), wall, failedSaves);
   totals = {options.matches, failedSaves, engine::Time::time()};
   if (!scratch.empty()) {
