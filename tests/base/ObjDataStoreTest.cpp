@@ -337,6 +337,32 @@ TEST_F(ObjDataStoreTest, ARetryThatFailsAgainIsReportedAgain) {
   EXPECT_EQ(KVDataStore::Get("Coins")->GetInt("coins", 0), 10);
 }
 
+// Keys changed together go to disk together: a retry set off by another store's save in the
+// middle of a pending store's multi-key scope leaves that store to the scope's own save.
+TEST_F(ObjDataStoreTest, ARetryWaitsForTheEndOfAMultiKeyScope) {
+  auto pair = KVDataStore::Get("Pair");
+  bool full = true;
+  engine::FileIO::SetFaultHookForTests([&](engine::FileIO::WriteStep, const std::filesystem::path&,
+                                           const std::filesystem::path& target) {
+    return full && target.filename() == "Pair" ? ENOSPC : 0;
+  });
+  engine::LogCapture log;
+  pair->Set<int>("a", 1);
+  full = false;
+  pair->SetMultiKeysScope([&] {
+    pair->Set<int>("a", 2);
+    KVDataStore::Get("Other")->Set<int>("n", 1);
+    EXPECT_FALSE(std::filesystem::exists(StoreFile("Pair"))) << "half of the scope written";
+    pair->Set<int>("b", 2);
+  });
+  engine::FileIO::SetFaultHookForTests(nullptr);
+  EXPECT_EQ(engine::SaveFailures::Unsaved(), std::vector<std::string>{});
+  pair.reset();
+  Restart();
+  EXPECT_EQ(KVDataStore::Get("Pair")->GetInt("a", 0), 2);
+  EXPECT_EQ(KVDataStore::Get("Pair")->GetInt("b", 0), 2);
+}
+
 // Two writers of one file (two programs on one directory, despite the lock) each write through
 // a temporary of their own: a save that starts while another is between its flush and its
 // rename neither takes the other's temporary away nor is taken away itself.

@@ -68,20 +68,20 @@ std::vector<std::string> KVDataStore::Keys() const {
 }
 
 void KVDataStore::SetMultiKeysScope(const std::function<void()>& action) {
-  if (autoSave) {
-    // Auto-saving comes back even when the action throws; the changes made so far then stay
-    // dirty and go out with the next save.
-    struct Restore {
-      KVDataStore& store;
-      ~Restore() { store.autoSave = true; }
-    } restore{*this};
-    autoSave = false;
-    action();
-    Save();
-  } else {
-    action();
-    Save();
-  }
+  // Auto-saving comes back even when the action throws; the changes made so far then stay
+  // dirty and go out with the next save.
+  struct Restore {
+    KVDataStore& store;
+    bool autoSave;
+    ~Restore() {
+      store.autoSave = autoSave;
+      --store.multiKeyScopes;
+    }
+  } restore{*this, autoSave};
+  ++multiKeyScopes;
+  autoSave = false;
+  action();
+  Save();
 }
 
 bool KVDataStore::Remove(const std::string& itemKey) {
@@ -111,7 +111,9 @@ bool KVDataStore::Save() {
   }
   if (!saved) {
     isDirty = true;
-    engine::SaveFailures::KeepPending(this, storage->SaveName(key), [this] { return Save(); });
+    // A retry must not write half of the keys a scope changes together; the scope's own save
+    // writes them all.
+    engine::SaveFailures::KeepPending(this, storage->SaveName(key), [this] { return multiKeyScopes == 0 && Save(); });
     return false;
   }
   engine::SaveFailures::Settle(this);

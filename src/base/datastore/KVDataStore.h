@@ -142,6 +142,7 @@ class KVDataStore {
   std::vector<std::string> values;
   std::map<std::string, std::string, std::less<>> keyValues;
   bool isDirty = false;
+  int multiKeyScopes = 0;
   std::string key;
   std::shared_ptr<ObjDataStore> storage;
 
