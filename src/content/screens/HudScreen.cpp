@@ -80,8 +80,9 @@ void BuildHud(HoldBigBallActor* player, engine::Camera* camera) {
   hud.labelTemplate = engine::Prefab("Name Label", BuildNameLabel);
   hud.markerTemplate = engine::Prefab("Rival Pointer", BuildMarker);
 
-  // Over the labels' names as well: the counter and the "+N" under it.
-  RectTransform& top = Stretch("Counter Layer", panel.transform());
+  // Over the labels' names as well: the counter and the "+N" under it, clear of a phone's
+  // cut-outs (the labels follow their fighters and keep inside by themselves).
+  RectTransform& top = SafeArea("Counter Layer", panel.transform());
   auto& topCanvas = top.gameObject().AddComponent<engine::Canvas>();
   topCanvas.overrideSorting = true;
   topCanvas.sortOrder = kHudOrder + 1;

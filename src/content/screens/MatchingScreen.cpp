@@ -35,7 +35,9 @@ void BuildMatchingScreen(HoldBigBallActor* player) {
   matching.panel = &panel.gameObject();
   Picture(panel, "white", Color(0.05f, 0.10f, 0.22f, 0.55f)).raycastTarget = true;
 
-  RectTransform& ribbon = Element("Ribbon", panel.transform(), {140, 120, 800, 170});
+  // The dim covers the whole screen; what it shows keeps clear of a phone's cut-outs.
+  RectTransform& safe = SafeArea("Matching Safe Area", panel.transform());
+  RectTransform& ribbon = Element("Ribbon", safe.transform(), {140, 120, 800, 170});
   Picture(ribbon, "ribbon", pal::kSky, Image::Type::Sliced);
   Label(Element("Title", ribbon.transform(), {50, 18, 700, 112}), Tr("MATCHING"), 60, pal::kSnow);
 
@@ -43,7 +45,7 @@ void BuildMatchingScreen(HoldBigBallActor* player) {
   const int fighters = match ? match->PlayerNum() : 10;
   const int rows = (fighters + kColumns - 1) / kColumns;
 
-  RectTransform& slots = Element("Slots", panel.transform(), {0, kSlotsTop, 1080, rows * (kSlotHeight + kSlotGap)});
+  RectTransform& slots = Element("Slots", safe.transform(), {0, kSlotsTop, 1080, rows * (kSlotHeight + kSlotGap)});
   matching.matchingPlayersBase = &slots.transform();
   // Each new slot takes the next cell of the grid, row by row.
   auto* slotsParent = &slots.transform();
@@ -70,9 +72,9 @@ void BuildMatchingScreen(HoldBigBallActor* player) {
 
   const float linesTop = kSlotsTop + rows * (kSlotHeight + kSlotGap) + 30;
   // A card under the lines: the title's rank gauge stays up until the countdown, behind them.
-  RectTransform& card = Element("Joined Card", panel.transform(), {100, linesTop - 24, 880, fighters * kLineHeight + 48});
+  RectTransform& card = Element("Joined Card", safe.transform(), {100, linesTop - 24, 880, fighters * kLineHeight + 48});
   Picture(card, "panel", Color(0.07f, 0.13f, 0.27f, 1), Image::Type::Sliced);
-  RectTransform& lines = Element("Joined", panel.transform(), {140, linesTop, 800, fighters * kLineHeight});
+  RectTransform& lines = Element("Joined", safe.transform(), {140, linesTop, 800, fighters * kLineHeight});
   matching.joinedPlayerNameBase = &lines.transform();
   auto* linesParent = &lines.transform();
   matching.joinedPlayerNameText = engine::Prefab("Joined Line", [linesParent](engine::GameObject& root) {
