@@ -127,8 +127,9 @@ TEST(FromChars, ReadsTheTableOnEveryPath) {
 }
 
 TEST(FromChars, CLocaleReadingMatchesTheLibraryOnRandomValues) {
-  if (!engine::detail::kStdFloatFromChars) GTEST_SKIP() << "the C++ library has no floating-point from_chars";
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#if !defined(__cpp_lib_to_chars) || __cpp_lib_to_chars < 201611L
+  GTEST_SKIP() << "the C++ library has no floating-point from_chars";
+#else
   // Every spelling the game writes (shortest, fixed digits, scientific), of values across the
   // whole range, subnormals and the edges of overflow included.
   std::mt19937_64 random(20270102);

@@ -6,6 +6,12 @@
 #include <type_traits>
 #include <version>
 
+// RIMEHOLT_C_LOCALE_FROM_CHARS takes the C-library reading even where std::from_chars is there,
+// to run the whole suite on the path a libc++ build takes.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(RIMEHOLT_C_LOCALE_FROM_CHARS)
+#define RIMEHOLT_STD_FLOAT_FROM_CHARS 1
+#endif
+
 namespace engine {
 
 namespace detail {
@@ -16,13 +22,6 @@ namespace detail {
 std::from_chars_result CLocaleFromChars(const char* first, const char* last, float& value);
 std::from_chars_result CLocaleFromChars(const char* first, const char* last, double& value);
 
-// True when FromChars is std::from_chars itself.
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-inline constexpr bool kStdFloatFromChars = true;
-#else
-inline constexpr bool kStdFloatFromChars = false;
-#endif
-
 }  // namespace detail
 
 // std::from_chars for float and double in its general format, where the C++ library has none:
@@ -32,7 +31,7 @@ inline constexpr bool kStdFloatFromChars = false;
 // no locale's decimal mark). `ptr` is past the text matched; `ec` is invalid_argument with `ptr`
 // at `first` when nothing matches, result_out_of_range when the value overflows or a non-zero
 // number rounds to zero. `value` is changed only on success.
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#ifdef RIMEHOLT_STD_FLOAT_FROM_CHARS
 inline std::from_chars_result FromChars(const char* first, const char* last, float& value) {
   return std::from_chars(first, last, value);
 }
