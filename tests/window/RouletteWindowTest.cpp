@@ -66,19 +66,8 @@ class RouletteWindowTest : public testing_support::DrawnSceneTest<testing_suppor
     EXPECT_GE(testing_support::OffscreenScreen::ChangedPixels(region ? *region : label.gameObject(), shown, blank, 48), 30);
   }
 
-  void Save(const gfx::Image& image, const std::string& name) {
-    testing_support::OffscreenScreen::Keep(image, "RIMEHOLT_SCREENSHOT_DIR", name);
-  }
-
-};
-
-// Without any video, a press of the spin button leaves the wheel still, brings the way out and
-// says why, in a script of letters and in one of signs.
-TEST_F(RouletteWindowTest, WithoutVideoTheWheelStaysAndDoneShows) {
-  for (const char* language : {"en", "ja"}) {
-    SCOPED_TRACE(language);
-    Restart();
-    AdsSdk::SetBehaviour(engine::AdsBehaviour::NoFill);
+  // A fresh game in `language`, started from the title and won at once: ends on the result.
+  void WinAMatchIn(const char* language) {
     engine::DeviceLanguage::Set(language);
     engine::Screen::SetSize(testing_support::OffscreenScreen::kWidth, testing_support::OffscreenScreen::kHeight);
     content::BuildGameScene(scene(), content::GameSceneOptions{});
@@ -92,6 +81,21 @@ TEST_F(RouletteWindowTest, WithoutVideoTheWheelStaysAndDoneShows) {
     for (const auto& rival : rivals)
       if (rival) match->LosePlayer(*rival);
     ASSERT_TRUE(RunUntil(GSC::Result, 5.0));
+  }
+
+  void Save(const gfx::Image& image, const std::string& name) {
+    testing_support::OffscreenScreen::Keep(image, "RIMEHOLT_SCREENSHOT_DIR", name);
+  }
+};
+
+// Without any video, a press of the spin button leaves the wheel still, brings the way out and
+// says why, in a script of letters and in one of signs.
+TEST_F(RouletteWindowTest, WithoutVideoTheWheelStaysAndDoneShows) {
+  for (const char* language : {"en", "ja"}) {
+    SCOPED_TRACE(language);
+    Restart();
+    AdsSdk::SetBehaviour(engine::AdsBehaviour::NoFill);
+    ASSERT_NO_FATAL_FAILURE(WinAMatchIn(language));
     ASSERT_TRUE(PressUntil("Roulette Button", In(GSC::GUISpiner), 5));
     Seconds(GUISpiner::kStartButtonDelay + GUISpiner::kStartButtonRiseSeconds + 0.2);
     const gfx::Image before = Render();
@@ -119,21 +123,8 @@ TEST_F(RouletteWindowTest, WheelSpinRewardAndRateDialogShowTheirTexts) {
   for (const char* language : {"en", "ja"}) {
     SCOPED_TRACE(language);
     Restart();
-    engine::DeviceLanguage::Set(language);
-    engine::Screen::SetSize(testing_support::OffscreenScreen::kWidth, testing_support::OffscreenScreen::kHeight);
-    content::BuildGameScene(scene(), content::GameSceneOptions{});
-    engine::Input::Install(scene());
-    ASSERT_TRUE(RunUntil(GSC::Title, 3.0));
-    Seconds(1.0);
+    ASSERT_NO_FATAL_FAILURE(WinAMatchIn(language));
     const std::string tag = std::string("-") + language;
-
-    ASSERT_TRUE(PressUntil("Start Button", In(GSC::Matching), 2));
-    ASSERT_TRUE(RunUntil(GSC::Game, 30.0));
-    HoltPlayManager* match = HoltPlayManager::Instance();
-    const auto rivals = match->ActiveEnemies;
-    for (const auto& rival : rivals)
-      if (rival) match->LosePlayer(*rival);
-    ASSERT_TRUE(RunUntil(GSC::Result, 5.0));
     Seconds(0.3);
     ASSERT_TRUE(PressUntil("Ad Close Button", NoAd, 2));
     ASSERT_TRUE(PressUntil("Roulette Button", In(GSC::GUISpiner), 5));
