@@ -88,10 +88,8 @@ class RouletteTest : public testing_support::FlowClickFixture {
     return texts.empty() ? nullptr : texts.front();
   }
 
-  void ToRoulette(engine::AdsBehaviour ads = engine::AdsBehaviour::Fill) {
-    AdsSdk::SetBehaviour(ads);
-    StartGame("en", 3);
-    Seconds(1);  // the title's video has loaded
+  // From the title: start, win at once, and press the result's roulette button.
+  void WinFromTheTitleAndOpenTheRoulette() {
     Click("Start Button");
     ASSERT_TRUE(RunUntil(GSC::Game, 30));
     HoltPlayManager& match = *HoltPlayManager::Instance();
@@ -105,6 +103,13 @@ class RouletteTest : public testing_support::FlowClickFixture {
       Frames(3);
     }
     Click("Roulette Button");
+  }
+
+  void ToRoulette(engine::AdsBehaviour ads = engine::AdsBehaviour::Fill) {
+    AdsSdk::SetBehaviour(ads);
+    StartGame("en", 3);
+    Seconds(1);  // the title's video has loaded
+    ASSERT_NO_FATAL_FAILURE(WinFromTheTitleAndOpenTheRoulette());
     ASSERT_TRUE(GSC::NowStateIs(GSC::GUISpiner));
     for (auto& row : Spiner().rewards) {
       row.action.Subscribe(Spiner(), [this] { ++paidRewards; });
@@ -229,18 +234,7 @@ TEST_F(RouletteTest, LeavingWhileTheWheelTurnsOrTheRewardShowsPaysTheSpinOnce) {
   Seconds(3);
   if (Pressable("Rank Up Close Button")) Click("Rank Up Close Button");
   Seconds(1);
-  Click("Start Button");
-  ASSERT_TRUE(RunUntil(GSC::Game, 30));
-  HoltPlayManager& match = *HoltPlayManager::Instance();
-  std::vector<HoldBigBallActor*> rivals;
-  for (const auto& r : match.ActiveEnemies) rivals.push_back(r.get());
-  for (HoldBigBallActor* r : rivals) match.LosePlayer(*r);
-  ASSERT_TRUE(RunUntil(GSC::Result, 5));
-  for (int i = 0; i < 200 && !Pressable("Roulette Button"); ++i) {
-    debug::FlowDriver::PressButtonNamed("Ad Close Button");
-    Frames(3);
-  }
-  Click("Roulette Button");
+  ASSERT_NO_FATAL_FAILURE(WinFromTheTitleAndOpenTheRoulette());
   Seconds(GUISpiner::kStartButtonDelay + GUISpiner::kStartButtonRiseSeconds + 0.1);
   EXPECT_EQ(spiner.StartSpinButton->GetComponent<engine::RectTransform>()->anchoredPosition(), rest);
   PaySpin("Spin Button");
