@@ -98,8 +98,9 @@ void ScreenNavigator::Submit(Selectable& button) {
 }
 
 void ScreenNavigator::Update() {
-  // Keys steer the fighter during a match, and type into a field being edited.
-  if (Input::textInputActive()) return;
+  // Keys steer the fighter during a match, and type into a field being edited: the Return that
+  // ends an edit confirms the text and presses nothing.
+  if (Input::textInputThisFrame()) return;
   using GSC = GameStateController;
   const bool playing = GSC::NowStateIs(GSC::Game) || GSC::NowStateIs(GSC::CountDown);
   auto* system = engine::EventSystem::current();

@@ -12,6 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gui/FlowClickFixture.h"
+#include "base/datastore/KVDataStore.h"
+#include "engine/ui/InputField.h"
+#include "combat/fighter/HoldBigBallActor.h"
+#include "gui/GUIHomeTitle.h"
 #include "gui/GUIRivalMatch.h"
 #include "window/OffscreenScreen.h"
 
@@ -94,6 +98,55 @@ TEST_F(ScreensWindowTest, TitleSettingsMatchingAndCountdownShowTheirTextInEveryS
     Seconds(0.8);
     CheckScreen("CountDown Canvas", std::string("countdown-") + language);
   }
+}
+
+// What the name field draws is the name as stored, keystroke by keystroke: its label is drawn
+// as a label freshly given that text would be. Return keeps the name and leaves the field
+// without pressing Start.
+TEST_F(ScreensWindowTest, TheNameFieldDrawsTheStoredNameAfterEveryKeystroke) {
+  using engine::InputEvent;
+  using engine::KeyCode;
+  StartGame();
+  engine::Screen::SetSize(kWidth, kHeight);
+  Seconds(1);
+  engine::InputField& field = *GUIHomeTitle::Instance()->PlayerNameField;
+  field.caretBlinkRate = 0;  // a steady caret: the two pictures differ only by the text
+  engine::Text& label = *field.textComponent;
+  Render();
+  Click("Name Field");
+  ASSERT_TRUE(field.isFocused());
+  auto key = [](KeyCode k) { return std::vector<InputEvent>{InputEvent::KeyDown(k), InputEvent::KeyUp(k)}; };
+  const std::vector<std::vector<InputEvent>> keystrokes = {
+      {InputEvent::TextInput("S")}, {InputEvent::TextInput("n")}, {InputEvent::TextInput("o")},
+      {InputEvent::TextInput("w")}, {InputEvent::TextInput("y")}, key(KeyCode::Backspace),
+      key(KeyCode::Home),           {InputEvent::TextInput("Ä")}, key(KeyCode::Delete),
+      key(KeyCode::End),            {InputEvent::TextInput(" 2")}};
+  auto stored = [] {
+    return QelBase::DataStore::KVDataStore::Get(GUIHomeTitle::StoreName)->GetString(GUIHomeTitle::PlayerNameKey, std::string{});
+  };
+  for (std::size_t i = 0; i < keystrokes.size(); ++i) {
+    for (const InputEvent& e : keystrokes[i]) engine::Input::Queue(e);
+    const gfx::Image typed = Render();
+    const std::string name = stored();
+    SCOPED_TRACE("keystroke " + std::to_string(i) + ", stored \"" + name + "\"");
+    EXPECT_EQ(field.text(), name);
+    EXPECT_EQ(label.text, name);
+    label.text.clear();
+    Render();
+    label.text = name;
+    const gfx::Image fresh = Render();
+    EXPECT_EQ(testing_support::OffscreenScreen::ChangedPixels(label.gameObject(), typed, fresh, 40), 0);
+  }
+  EXPECT_EQ(stored(), "Änow 2");
+  for (const InputEvent& e : key(KeyCode::Return)) engine::Input::Queue(e);
+  Frames(3);
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_TRUE(GSC::NowStateIs(GSC::Title)) << "Return in the field started a match";
+  EXPECT_EQ(GUIHomeTitle::Instance()->Player->PlayerName, "Änow 2");
+  // The next Return is the screen's again.
+  for (const InputEvent& e : key(KeyCode::Return)) engine::Input::Queue(e);
+  Frames(3);
+  EXPECT_TRUE(GSC::NowStateIs(GSC::Matching));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct State {
   std::string inputString;
   std::string composition;
   bool textInputActive = false;
+  bool textInputThisFrame = false;
   Vector2 stick;
   int frame = 0;
   Event<bool> onPause;
@@ -227,6 +228,7 @@ void Input::BeginFrame(int frame) {
     t.deltaPosition = {};
   }
   s.pauseChangedThisFrame = false;
+  s.textInputThisFrame = s.textInputActive;
 
   auto due = s.scheduled.upper_bound(frame);
   for (auto it = s.scheduled.begin(); it != due; ++it) s.queue.push_back(it->second);
@@ -323,7 +325,15 @@ Vector2 Input::steering() {
 bool Input::GetLaunchDown() { return GetKeyDown(KeyCode::Space) || GetKeyDown(KeyCode::GamepadA); }
 
 bool Input::textInputActive() { return S().textInputActive; }
-void Input::SetTextInputActive(bool active) { S().textInputActive = active; }
+void Input::SetTextInputActive(bool active) {
+  State& s = S();
+  s.textInputActive = active;
+  if (active) s.textInputThisFrame = true;
+}
+bool Input::textInputThisFrame() {
+  const State& s = S();
+  return s.textInputActive || s.textInputThisFrame;
+}
 
 bool Input::paused() { return S().paused; }
 bool Input::quitRequested() { return S().quit; }

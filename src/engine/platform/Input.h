@@ -100,6 +100,10 @@ class Input {
   // (an on-screen keyboard, an input method).
   static bool textInputActive();
   static void SetTextInputActive(bool active);
+  // Whether a field had the focus at any time in this frame: the keys of the frame were typed
+  // into it. Return and Escape that end an edit are the field's, whichever of the field and a
+  // screen hears them first.
+  static bool textInputThisFrame();
 
   // A game controller's left stick, dead zone already taken off (the front sets it as it
   // moves); (0, 0) when there is none.

@@ -44,6 +44,7 @@ bool Text::Relayout(Vector2 extents, float scale) {
   revision_ = TextEngine::revision();
   laidOut_ = Settings(extents, scale);
   hasLayout_ = true;
+  ++layoutSerial_;
   if (!engine) {
     static bool told = false;
     if (!told) Log::Warning("no text engine is installed; texts draw nothing");
@@ -71,7 +72,11 @@ const Texture2D* Text::mainTexture() const {
 
 bool Text::ContentChanged() {
   const Rect r = drawRect();
-  const bool relaid = Relayout({r.width, r.height}, pixelScale());
+  Relayout({r.width, r.height}, pixelScale());
+  // Whether the layout changed since the geometry was last made, not only just now: whoever
+  // read layout() in between (an input field placing its caret) has already relaid it.
+  const bool relaid = layoutSerial_ != drawnSerial_;
+  drawnSerial_ = layoutSerial_;
   return Graphic::ContentChanged() || relaid;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -51,6 +52,9 @@ class Text : public Graphic {
   TextLayout layout_;
   bool hasLayout_ = false;
   int layoutCount_ = 0;
+  // Counts every new layout, and the one the canvas last built geometry from: a layout made
+  // early (a caret placed, a label measured) must still reach the drawn geometry.
+  std::uint64_t layoutSerial_ = 0, drawnSerial_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -193,6 +194,22 @@ TEST_F(BatcherTest, LayoutsBetweenTwoDrawsAddUpToWhatTheSecondDrawShows) {
                                    [](const engine::UiVertex& v) { return v.color.a == 0.5f; });
   EXPECT_EQ(faded, 4);
   EXPECT_FLOAT_EQ(right(mesh) - x0, 40 + 2 * 10);  // moved, and two glyphs longer
+}
+
+TEST_F(BatcherTest, ALabelMeasuredBeforeTheDrawStillDrawsItsNewText) {
+  // A field places its caret from the layout of the text just typed, so the label is laid out
+  // before the canvas looks at it: the geometry must still follow.
+  Text& label = Label("Name", {}, "S");
+  UiMesh& mesh = Collect();
+  ASSERT_EQ(mesh.indices.size(), 6u);
+  for (const char* typed : {"Sn", "Snow", "Sno"}) {
+    SCOPED_TRACE(typed);
+    label.text = typed;
+    label.layout();
+    Layout();
+    Collect();
+    EXPECT_EQ(mesh.indices.size(), 6u * std::string_view(typed).size());
+  }
 }
 
 TEST_F(BatcherTest, AMeshTheCallerClearedIsFilledAgain) {
