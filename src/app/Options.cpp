@@ -2,40 +2,149 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "content/UiPreviews.h"
-#include "engine/core/CommandLine.h"
+#include "engine/core/Cli.h"
 #include "engine/core/ParseNumber.h"
 #include "gui/LangManager.h"
 
 namespace app {
 
+namespace {
+
 using engine::ParseNumber;
 
-const char* Usage() {
-  return "usage: rimeholt [options]\n"
-         "  --headless        run without a window on a manual clock (as fast as possible)\n"
-         "  --frames N        stop after N frames\n"
-         "  --seconds S       stop after S seconds of game time\n"
-         "  --seed N          seed of the random source (default 1)\n"
-         "  --data-dir DIR    where saves and preferences are kept\n"
-         "  --verbose         print every log line and each state as it starts\n"
-         "  --autoplay        the game plays itself: menus are pressed, the fighter is steered\n"
-         "  --window WxH      size of the window in pixels (default: as last time, else 540x960)\n"
-         "  --fullscreen      fill the screen (F11 or Alt+Enter switch in the window)\n"
-         "  --no-vsync        do not wait for the display's refresh (to measure frame times)\n"
-         "  --screenshot FILE write the last frame as a PNG before exit (window only)\n"
-         "  --stats           print frame time (logic, physics, render) and draw calls (scene and\n"
-         "                    interface) each second\n"
-         "  --safe-area T,B,L,R  pixels cut from the top, bottom, left and right of the picture,\n"
-         "                    as a phone's cut-outs: the screens keep clear of them\n"
-         "  --ui-preview NAME show an interface sheet instead of the game: widgets, languages\n"
-         "  --lang CODE       the device language: en, zh, ja, ko, es, fr, ru, de, it, pt\n"
-         "  --ads MODE        how the stand-in ad network answers: fill (default), nofill, fail, slow\n"
-         "  --help            show this help\n"
-         "  --version         show the version\n"
-         "Options take their value as the next argument or after '=' (--seed=5).\n";
+std::optional<WindowSize> ReadWindowSize(const std::string& text) {
+  const std::size_t x = text.find('x');
+  int w = 0, h = 0;
+  if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return {};
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return {};
+  return WindowSize{w, h};
+}
+
+// "T,B,L,R": four pixel counts, each from 0 to 16384.
+std::optional<SafeAreaCut> ReadSafeArea(const std::string& text) {
+  int cuts[4] = {};
+  std::size_t start = 0;
+  for (int k = 0; k < 4; ++k) {
+    const std::size_t comma = k < 3 ? text.find(',', start) : text.size();
+    if (comma == std::string::npos || !ParseNumber(text.substr(start, comma - start), cuts[k])) return {};
+    if (cuts[k] < 0 || cuts[k] > 16384) return {};
+    start = comma + 1;
+  }
+  return SafeAreaCut{cuts[0], cuts[1], cuts[2], cuts[3]};
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
+  return all;
+}
+
+std::vector<std::string> LanguageCodes() {
+  std::vector<std::string> codes;
+  for (int column = 0; column < LangManager::LanguageCount; ++column) {
+    codes.emplace_back(LangManager::LanguageCode(column));
+  }
+  return codes;
+}
+
+// The command line as declared: ParseOptions reads it, Usage prints it.
+void Declare(CLI::App& cli, Options& o) {
+  using engine::cli::AddSwitch;
+  using engine::cli::AddValue;
+  cli.set_help_flag();
+  cli.description("usage: rimeholt [options]");
+  cli.footer("Options take their value as the next argument or after '=' (--seed=5).");
+  AddSwitch(cli, "--headless", "run without a window on a manual clock (as fast as possible)", o.headless);
+  AddValue(cli, "--frames", "N", "stop after N frames", [&o](const std::string& text) -> std::string {
+    long long n = 0;
+    if (!ParseNumber(text, n) || n < 0) return "--frames needs a whole number of frames, not '" + text + "'";
+    o.frames = n;
+    return {};
+  });
+  AddValue(cli, "--seconds", "S", "stop after S seconds of game time", [&o](const std::string& text) -> std::string {
+    double s = 0;
+    if (!ParseNumber(text, s) || !std::isfinite(s) || s < 0) return "--seconds needs a number of seconds, not '" + text + "'";
+    o.seconds = s;
+    return {};
+  });
+  AddValue(cli, "--seed", "N", "seed of the random source (default 1)", [&o](const std::string& text) -> std::string {
+    if (!ParseNumber(text, o.seed)) return "--seed needs a whole number, not '" + text + "'";
+    return {};
+  });
+  AddValue(cli, "--data-dir", "DIR", "where saves and preferences are kept", [&o](const std::string& text) -> std::string {
+    if (text.empty()) return "--data-dir needs a directory";
+    o.dataDir = text;
+    return {};
+  });
+  AddSwitch(cli, "--verbose", "print every log line and each state as it starts", o.verbose);
+  AddSwitch(cli, "--autoplay", "the game plays itself: menus are pressed, the fighter is steered", o.autoplay);
+  AddValue(cli, "--window", "WxH", "size of the window in pixels (default: as last time, else 540x960)",
+           [&o](const std::string& text) -> std::string {
+             o.windowSize = ReadWindowSize(text);
+             if (!o.windowSize) return "--window needs a size like 540x960, not '" + text + "'";
+             return {};
+           });
+  AddSwitch(cli, "--fullscreen", "fill the screen (F11 or Alt+Enter switch in the window)", o.fullscreen);
+  AddSwitch(cli, "--no-vsync", "do not wait for the display's refresh (to measure frame times)",
+            [&o] { o.vsync = false; });
+  AddValue(cli, "--screenshot", "FILE", "write the last frame as a PNG before exit (window only)",
+           [&o](const std::string& text) -> std::string {
+             if (text.empty()) return "--screenshot needs a file name";
+             o.screenshot = text;
+             return {};
+           });
+  AddSwitch(cli, "--stats",
+            "print frame time (logic, physics, render) and draw calls (scene and\n"
+            "interface) each second",
+            o.stats);
+  AddValue(cli, "--safe-area", "T,B,L,R",
+           "pixels cut from the top, bottom, left and right of the picture,\n"
+           "as a phone's cut-outs: the screens keep clear of them",
+           [&o](const std::string& text) -> std::string {
+             o.safeArea = ReadSafeArea(text);
+             if (!o.safeArea) {
+               return "--safe-area needs four pixel counts like 120,60,0,0 (top, bottom, left, right), not '" + text + "'";
+             }
+             return {};
+           });
+  AddValue(cli, "--ui-preview", "NAME", "show an interface sheet instead of the game: widgets, languages",
+           [&o](const std::string& text) -> std::string {
+             const std::vector<std::string>& names = content::UiPreviewNames();
+             if (std::find(names.begin(), names.end(), text) == names.end()) {
+               return "--ui-preview shows " + Joined(names) + "; not '" + text + "'";
+             }
+             o.uiPreview = text;
+             return {};
+           });
+  AddValue(cli, "--lang", "CODE", "the device language: en, zh, ja, ko, es, fr, ru, de, it, pt",
+           [&o](const std::string& text) -> std::string {
+             const std::vector<std::string> codes = LanguageCodes();
+             if (std::find(codes.begin(), codes.end(), text) == codes.end()) {
+               return "--lang needs one of " + Joined(codes) + "; not '" + text + "'";
+             }
+             o.language = text;
+             return {};
+           });
+  AddValue(cli, "--ads", "MODE", "how the stand-in ad network answers: fill (default), nofill, fail, slow",
+           [&o](const std::string& text) -> std::string {
+             if (!engine::AdsSdk::ParseBehaviour(text, o.ads)) return "--ads needs one of fill, nofill, fail, slow; not '" + text + "'";
+             return {};
+           });
+  AddSwitch(cli, "-h,--help", "show this help", o.help);
+  AddSwitch(cli, "--version", "show the version", o.version);
+}
+
+}  // namespace
+
+std::string Usage() {
+  Options ignored;
+  CLI::App cli;
+  Declare(cli, ignored);
+  return engine::cli::Help(cli, 20);
 }
 
 engine::Rect SafeAreaCut::Inside(int width, int height) const {
@@ -49,131 +158,9 @@ engine::Rect SafeAreaCut::Inside(int width, int height) const {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
-  engine::CommandLine line(args);
-  std::string& error = result.error;
-  while (error.empty() && line.Next()) {
-    const std::string& arg = line.name();
-    auto value = [&](std::string& out) { return line.Value(out, error); };
-    auto flag = [&](bool& out) {
-      if (line.Switch(error)) out = true;
-    };
-    std::string text;
-    if (arg == "--headless") {
-      flag(o.headless);
-    } else if (arg == "--verbose") {
-      flag(o.verbose);
-    } else if (arg == "--autoplay") {
-      flag(o.autoplay);
-    } else if (arg == "--help" || arg == "-h") {
-      flag(o.help);
-    } else if (arg == "--version") {
-      flag(o.version);
-    } else if (arg == "--no-vsync") {
-      bool off = false;
-      flag(off);
-      if (off) o.vsync = false;
-    } else if (arg == "--frames") {
-      long long n = 0;
-      if (!value(text)) break;
-      if (!ParseNumber(text, n) || n < 0) {
-        error = "--frames needs a whole number of frames, not '" + text + "'";
-        break;
-      }
-      o.frames = n;
-    } else if (arg == "--seconds") {
-      double s = 0;
-      if (!value(text)) break;
-      if (!ParseNumber(text, s) || !std::isfinite(s) || s < 0) {
-        error = "--seconds needs a number of seconds, not '" + text + "'";
-        break;
-      }
-      o.seconds = s;
-    } else if (arg == "--seed") {
-      std::uint64_t seed = 0;
-      if (!value(text)) break;
-      if (!ParseNumber(text, seed)) {
-        error = "--seed needs a whole number, not '" + text + "'";
-        break;
-      }
-      o.seed = seed;
-    } else if (arg == "--fullscreen") {
-      bool on = false;
-      flag(on);
-      if (on) o.fullscreen = true;
-    } else if (arg == "--stats") {
-      flag(o.stats);
-    } else if (arg == "--window") {
-      if (!value(text)) break;
-      auto x = text.find('x');
-      int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) ||
-          w < 1 || h < 1 || w > 16384 || h > 16384) {
-        error = "--window needs a size like 540x960, not '" + text + "'";
-        break;
-      }
-      o.windowSize = WindowSize{w, h};
-    } else if (arg == "--safe-area") {
-      if (!value(text)) break;
-      int cuts[4] = {};
-      std::size_t start = 0;
-      bool ok = true;
-      for (int k = 0; k < 4 && ok; ++k) {
-        const std::size_t comma = k < 3 ? text.find(',', start) : text.size();
-        ok = comma != std::string::npos && ParseNumber(text.substr(start, comma - start), cuts[k]) && cuts[k] >= 0 &&
-             cuts[k] <= 16384;
-        start = comma + 1;
-      }
-      if (!ok) {
-        error = "--safe-area needs four pixel counts like 120,60,0,0 (top, bottom, left, right), not '" + text + "'";
-        break;
-      }
-      o.safeArea = SafeAreaCut{cuts[0], cuts[1], cuts[2], cuts[3]};
-    } else if (arg == "--ui-preview") {
-      if (!value(o.uiPreview)) break;
-      const auto& names = content::UiPreviewNames();
-      if (std::find(names.begin(), names.end(), o.uiPreview) == names.end()) {
-        std::string known;
-        for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
-        error = "--ui-preview shows " + known + "; not '" + o.uiPreview + "'";
-        break;
-      }
-    } else if (arg == "--ads") {
-      std::string mode;
-      if (!value(mode)) break;
-      if (!engine::AdsSdk::ParseBehaviour(mode, o.ads)) {
-        error = "--ads needs one of fill, nofill, fail, slow; not '" + mode + "'";
-        break;
-      }
-    } else if (arg == "--lang") {
-      if (!value(o.language)) break;
-      bool known = false;
-      std::string codes;
-      for (int column = 0; column < LangManager::LanguageCount; ++column) {
-        std::string_view code = LangManager::LanguageCode(column);
-        known = known || code == o.language;
-        codes += std::string(codes.empty() ? "" : ", ") + std::string(code);
-      }
-      if (!known) {
-        error = "--lang needs one of " + codes + "; not '" + o.language + "'";
-        break;
-      }
-    } else if (arg == "--screenshot") {
-      if (!value(o.screenshot)) break;
-      if (o.screenshot.empty()) {
-        error = "--screenshot needs a file name";
-        break;
-      }
-    } else if (arg == "--data-dir") {
-      if (!value(o.dataDir)) break;
-      if (o.dataDir.empty()) {
-        error = "--data-dir needs a directory";
-        break;
-      }
-    } else {
-      error = "unknown option '" + arg + "'";
-      break;
-    }
-  }
+  CLI::App cli;
+  Declare(cli, o);
+  result.error = engine::cli::Parse(cli, args);
   if (result.error.empty() && o.safeArea) {
     // Headless runs draw nothing and keep the screen size they start with.
     const int width = o.headless ? engine::Screen::width() : o.window().width;

@@ -54,6 +54,7 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
-const char* Usage();
+// The help, written from the same declarations the parser reads.
+std::string Usage();
 
 }  // namespace app

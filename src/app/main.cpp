@@ -83,12 +83,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "rimeholt: %s\n%s", parsed.error.c_str(), app::Usage());
+    std::fprintf(stderr, "rimeholt: %s (see --help)\n", parsed.error.c_str());
     return 2;
   }
   const app::Options& options = parsed.options;
   if (options.help) {
-    std::fputs(app::Usage(), stdout);
+    std::fputs(app::Usage().c_str(), stdout);
     return 0;
   }
   if (options.version) {
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
 #if RIMEHOLT_DESKTOP
     exitCode = app::RunWindow(options);
 #else
-    std::fprintf(stderr, "rimeholt: this build has no window; use --headless\n%s", app::Usage());
+    std::fputs("rimeholt: this build has no window; use --headless (see --help)\n", stderr);
     return 2;
 #endif
   }

@@ -58,6 +58,7 @@ TEST(Options, TheSameCommandLineEitherWay) {
     EXPECT_FALSE(r.options.vsync);
     EXPECT_EQ(r.options.dataDir, "d=1");
   }
+  EXPECT_EQ(ParseOptions({"--data-dir=--json"}).options.dataDir, "--json") << "an attached value is taken as it is";
   app::ParseResult plain = ParseOptions({});
   EXPECT_TRUE(plain.options.vsync);
   EXPECT_FALSE(plain.options.windowSize) << "no --window: the remembered size applies";
@@ -75,6 +76,11 @@ TEST(Options, BadAttachedValuesAreRefusedAsBadSeparateOnes) {
       {{"--data-dir="}, "--data-dir needs a directory"},
       {{"--bogus=1"}, "unknown option '--bogus'"},
       {{"--window=10by3"}, "--window needs a size like 540x960, not '10by3'"},
+      // Separate values: a missing one, and another option where the value should be.
+      {{"--seed"}, "--seed needs a value"},
+      {{"--data-dir", "--json"}, "--data-dir needs a value, not the option '--json'"},
+      {{"--frames", "-3"}, "--frames needs a whole number of frames, not '-3'"},
+      {{"--headless", "extra"}, "unexpected argument 'extra'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

@@ -1,26 +1,16 @@
 // rimeholt-save: shows what a data directory holds, deciphered. It never writes.
 #include <cstdio>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/datastore/SaveInspector.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/Version.h"
+#include "tools/save/SaveOptions.h"
 
 namespace {
 
 using QelBase::DataStore::SaveInspector;
-
-constexpr const char* Usage =
-    "usage: rimeholt-save --data-dir DIR COMMAND\n"
-    "  list         the object store files and the preference names\n"
-    "  dump NAME    the deciphered JSON of one object store file\n"
-    "  prefs        every enciphered preference as its key and value\n"
-    "  --help       this text\n"
-    "  --version    the version\n"
-    "Exit status: 0 all read, 1 a file is missing or damaged, 2 bad usage.\n";
 
 int BadUsage(const std::string& message) {
   std::cerr << "rimeholt-save: " << message << " (see --help)\n";
@@ -95,51 +85,31 @@ int Prefs(const SaveInspector& inspector) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::optional<std::string> dataDir;
-  std::vector<std::string> words;
-  engine::CommandLine line(args);
-  std::string error;
-  while (line.Next()) {
-    const std::string& arg = line.name();
-    if (arg == "--help" || arg == "-h" || arg == "--version") {
-      if (!line.Switch(error)) return BadUsage(error);
-      if (arg == "--version") {
-        std::cout << "rimeholt-save " << engine::kVersion << "\n";
-      } else {
-        std::cout << Usage;
-      }
-      return 0;
-    }
-    if (arg == "--data-dir") {
-      std::string value;
-      if (!line.Value(value, error)) return BadUsage("--data-dir needs a directory");
-      dataDir = value;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return BadUsage("unknown option " + arg);
-    } else {
-      words.push_back(arg);
-    }
+  const save::SaveParse parsed = save::ParseSaveOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) return BadUsage(parsed.error);
+  const save::SaveOptions& o = parsed.options;
+  if (o.help) {
+    std::cout << save::SaveUsage();
+    return 0;
   }
-  if (!dataDir || dataDir->empty()) return BadUsage("--data-dir DIR is required");
-  if (words.empty()) return BadUsage("no command given");
-  const std::string& command = words[0];
-  const std::size_t expected = command == "dump" ? 2 : 1;
-  if (command != "list" && command != "dump" && command != "prefs") return BadUsage("unknown command " + command);
-  if (words.size() < expected) return BadUsage("dump needs the NAME of a store file");
-  if (words.size() > expected) return BadUsage("unexpected argument " + words[expected]);
-  if (command == "dump" && (words[1].empty() || words[1] == "." || words[1] == ".." ||
-                            words[1].find('/') != std::string::npos)) {
-    return BadUsage("NAME is a file name inside ObjDataStore, not a path");
+  if (o.version) {
+    std::cout << "rimeholt-save " << engine::kVersion << "\n";
+    return 0;
   }
 
   std::error_code ec;
-  if (!std::filesystem::is_directory(*dataDir, ec)) {
-    Damaged(*dataDir, "not a directory");
+  if (!std::filesystem::is_directory(o.dataDir, ec)) {
+    Damaged(o.dataDir, "not a directory");
     return 1;
   }
-  SaveInspector inspector(*dataDir);
-  if (command == "list") return List(inspector);
-  if (command == "dump") return Dump(inspector, words[1]);
+  SaveInspector inspector(o.dataDir);
+  // A directory the game never wrote (a mistyped path, "/") would otherwise list nothing and
+  // pass for an empty career.
+  if (!std::filesystem::exists(inspector.StoreDirectory(), ec) && !inspector.ReadPrefs().exists) {
+    Damaged(o.dataDir, "holds no saves of the game (no ObjDataStore, no prefs.json)");
+    return 1;
+  }
+  if (o.command == "list") return List(inspector);
+  if (o.command == "dump") return Dump(inspector, o.name);
   return Prefs(inspector);
 }

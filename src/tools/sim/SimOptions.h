@@ -11,6 +11,9 @@ namespace sim {
 
 inline constexpr int kMaxCareers = 10000;
 inline constexpr int kMaxJobs = 256;
+// Spins paid at one visit of the roulette: each takes a video and a turn of the wheel, some
+// seconds of game time, so more would keep a career at one roulette for days.
+inline constexpr int kMaxSpins = 1000;
 
 struct SimOptions {
   int matches = 1;
@@ -32,6 +35,7 @@ struct SimOptions {
 
 // Fills `options`; returns a one-line error, or an empty text when all was understood.
 std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& options);
-const char* SimUsage();
+// The help, written from the same declarations the parser reads.
+std::string SimUsage();
 
 }  // namespace sim

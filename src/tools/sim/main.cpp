@@ -103,11 +103,11 @@ int main(int argc, char** argv) {
   sim::SimOptions options;
   std::string error = sim::ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options);
   if (!error.empty()) {
-    std::fprintf(stderr, "rimeholt-sim: %s\n%s", error.c_str(), sim::SimUsage());
+    std::fprintf(stderr, "rimeholt-sim: %s (see --help)\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(sim::SimUsage(), stdout);
+    std::fputs(sim::SimUsage().c_str(), stdout);
     return 0;
   }
   if (options.version) {

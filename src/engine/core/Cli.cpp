@@ -1,0 +1,141 @@
+#include "engine/core/Cli.h"
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+namespace engine::cli {
+
+namespace {
+
+bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+// The option `name` names in `app`, or in one of its commands (an option of the program's is
+// read wherever it stands).
+const CLI::Option* Find(const CLI::App& app, const std::string& name) {
+  if (const CLI::Option* option = app.get_option_no_throw(name)) return option;
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (const CLI::Option* option = command->get_option_no_throw(name)) return option;
+  }
+  return nullptr;
+}
+
+// The arguments as CLI11 reads them, every value as the argument after its option, where
+// CLI11 takes it whatever it looks like. Errors in the command line's shape are found here, so
+// that they are worded the same for every option.
+std::string Normalise(const CLI::App& app, const std::vector<std::string>& args, std::vector<std::string>& out) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!IsOption(arg)) {
+      out.push_back(arg);
+      continue;
+    }
+    // Only "--name=value" is split: a short option's '=' is part of its name.
+    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const CLI::Option* option = Find(app, name);
+    if (!option || option->get_positional()) return "unknown option '" + name + "'";
+    out.push_back(name);
+    if (option->get_items_expected_max() == 0) {
+      if (equals != std::string::npos) return name + " takes no value";
+    } else if (equals != std::string::npos) {
+      out.push_back(arg.substr(equals + 1));
+    } else if (i + 1 == args.size()) {
+      return name + " needs a value";
+    } else if (args[i + 1].rfind("--", 0) == 0) {
+      return name + " needs a value, not the option '" + args[i + 1] + "'";
+    } else {
+      out.push_back(args[++i]);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+CLI::Option* AddValue(CLI::App& app, const std::string& name, const std::string& valueName,
+                      const std::string& description, Take take) {
+  // A refusal ends the parse with the program's own words as the whole message.
+  auto keep = [take = std::move(take)](const std::string& value) {
+    if (std::string refused = take(value); !refused.empty()) throw CLI::ValidationError(refused);
+  };
+  return app.add_option_function<std::string>(name, keep, description)->type_name(valueName)->trigger_on_parse();
+}
+
+CLI::Option* AddSwitch(CLI::App& app, const std::string& name, const std::string& description,
+                       std::function<void()> on) {
+  return app.add_flag_callback(name, std::move(on), description)->trigger_on_parse();
+}
+
+CLI::Option* AddSwitch(CLI::App& app, const std::string& name, const std::string& description, bool& on) {
+  return AddSwitch(app, name, description, [&on] { on = true; });
+}
+
+std::string Parse(CLI::App& app, const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  if (std::string error = Normalise(app, args, words); !error.empty()) return error;
+  // What no declaration takes is reported below, in the same words for every program.
+  app.allow_extras();
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    command->allow_extras();
+    command->fallthrough();
+  }
+  // CLI11 reads the arguments from the back.
+  std::reverse(words.begin(), words.end());
+  try {
+    app.parse(words);
+  } catch (const CLI::ParseError& error) {
+    return error.what();
+  }
+  const std::vector<std::string> extra = app.remaining(true);
+  if (extra.empty()) return {};
+  const bool commands = !app.get_subcommands([](const CLI::App*) { return true; }).empty();
+  if (commands && app.get_subcommands().empty()) return "unknown command '" + extra.front() + "'";
+  return "unexpected argument '" + extra.front() + "'";
+}
+
+namespace {
+
+// `text`'s lines, the first after `head` padded to `column`, the others indented to it.
+void Column(std::ostringstream& out, const std::string& head, const std::string& text, std::size_t column) {
+  out << "  " << head;
+  const std::size_t used = head.size() + 2;
+  out << std::string(used < column ? column - used : 2, ' ');
+  std::istringstream lines(text);
+  std::string line;
+  bool first = true;
+  while (std::getline(lines, line)) {
+    if (!first) out << std::string(column, ' ');
+    out << line << "\n";
+    first = false;
+  }
+  if (first) out << "\n";
+}
+
+std::string Head(const CLI::Option& option) {
+  const std::string type = option.get_type_name();
+  return option.get_name() + (option.get_items_expected_max() == 0 || type.empty() ? "" : " " + type);
+}
+
+}  // namespace
+
+std::string Help(const CLI::App& app, std::size_t column) {
+  std::ostringstream out;
+  if (!app.get_description().empty()) out << app.get_description() << "\n";
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    std::string head = command->get_name();
+    for (const CLI::Option* word : command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+      head += " " + word->get_name(true);
+    }
+    Column(out, head, command->get_description(), column);
+  }
+  for (const CLI::Option* option : app.get_options([](const CLI::Option* o) { return !o->get_positional(); })) {
+    if (option->get_group().empty()) continue;  // hidden
+    Column(out, Head(*option), option->get_description(), column);
+  }
+  const std::string footer = app.get_footer();
+  if (!footer.empty()) out << footer << (footer.back() == '\n' ? "" : "\n");
+  return out.str();
+}
+
+}  // namespace engine::cli
