@@ -50,7 +50,11 @@ void BuildPlayerControl(engine::Camera* mainCamera) {
   HoldBigBallActor* player = match ? match->Player() : nullptr;
   if (!player) return;
   EquipPlayer(*player);
-  if (mainCamera) BuildPlayCamera(*mainCamera, *player);
+  if (mainCamera) {
+    BuildPlayCamera(*mainCamera, *player);
+    // Keys, stick and drag steer as the player sees the field.
+    player->GetComponent<NewbieSwipeCtrl>()->view = &mainCamera->transform();
+  }
   BuildPlayerScreen(*player->GetComponent<NewbieSwipeCtrl>());
 }
 

@@ -1,15 +1,32 @@
 #include "combat/input/NewbieSwipeCtrl.h"
 
+#include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 
 using engine::Input;
 using engine::Vector3;
 
+engine::Vector3 NewbieSwipeCtrl::OnGround(engine::Vector2 screen) const {
+  Vector3 right{1, 0, 0};
+  Vector3 ahead{0, 0, 1};
+  if (const engine::Transform* eye = view.get()) {
+    Vector3 r = eye->right();
+    r.y = 0;
+    if (r.magnitude() > 1e-4f) {
+      right = r.normalized();
+      // Away from the view along the ground: right turned a quarter the other way about up,
+      // which holds also for a camera looking straight down (its forward has no ground part).
+      ahead = {-right.z, 0, right.x};
+    }
+  }
+  return right * screen.x + ahead * screen.y;
+}
+
 void NewbieSwipeCtrl::Update() {
   const engine::Vector2 steer = Input::steering();
   if (steer.sqrMagnitude() > 0) {
     steeredByKeys_ = true;
-    Direction(Vector3{steer.x, 0, steer.y});
+    Direction(OnGround(steer));
     return;
   }
   if (steeredByKeys_) {
@@ -28,5 +45,5 @@ void NewbieSwipeCtrl::Update() {
     prevPos = currentPos;
     Direction(Vector3{});
   }
-  Direction(Direction() + Vector3{(currentPos.x - prevPos.x) * sensitivity, 0, (currentPos.y - prevPos.y) * sensitivity});
+  Direction(Direction() + OnGround({(currentPos.x - prevPos.x) * sensitivity, (currentPos.y - prevPos.y) * sensitivity}));
 }

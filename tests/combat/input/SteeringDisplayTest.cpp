@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/player/NewbieDirHelper.h"
@@ -9,6 +12,7 @@
 #include "combat/input/NewbieSwipeCtrlView.h"
 #include "combat/camera/RigCamTarget.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -75,6 +79,79 @@ TEST_F(SwipeTest, DraggingBackAfterTheClampReturnsTheStick) {
   Step(InputEvent::MouseMove({600, 900}));  // clamped to 1
   Step(InputEvent::MouseMove({550, 900}));  // 50 back
   ExpectNear(swipe.Direction(), {0.5f, 0, 0});
+}
+
+// Whichever way the camera has turned, a held key, the controller's stick and a drag move the
+// fighter the way they point on the screen: right is right, up is away into the picture. (The
+// fighter squares the x part of its steering, so a push that is diagonal on the ground is bent
+// a little toward z: within 18 degrees.)
+TEST_F(SwipeTest, KeysStickAndDragSteerAsTheScreenShowsAfterTheCameraTurned) {
+  GameObject& eye = GameObject::Create("Camera");
+  auto& camera = eye.AddComponent<engine::Camera>();
+  HoldBigBallActor& fighter = GameObject::Create("Fighter").AddComponent<HoldBigBallActor>();
+  fighter.input = &swipe;
+  fighter.MoveSensitivity = 0.1f;
+  swipe.view = &eye.transform();
+  Frames(1);
+
+  // Moves the fighter a few steps with what `push` holds, and returns how far its feet went on
+  // the screen (pixels, y up) as seen from the camera at `yaw`.
+  auto onScreen = [&](float yaw, const std::function<void()>& push, const std::function<void()>& release) {
+    fighter.transform().setPosition({2, 0, 3});
+    eye.transform().setPosition(Vector3{2, 0, 3} + engine::Quaternion::Euler(50, yaw, 0) * Vector3{0, 0, -12});
+    eye.transform().setEulerAngles({50, yaw, 0});
+    const Vector3 before = camera.WorldToScreenPoint(fighter.transform().position());
+    push();
+    for (int i = 0; i < 5; ++i) {
+      Frames(1);
+      fighter.UpdatePosition();
+    }
+    release();
+    Frames(1);
+    const Vector3 after = camera.WorldToScreenPoint(fighter.transform().position());
+    return engine::Vector2{after.x - before.x, after.y - before.y};
+  };
+  auto key = [this](engine::KeyCode k) {
+    return std::pair<std::function<void()>, std::function<void()>>{[this, k] { Step(InputEvent::KeyDown(k)); },
+                                                                    [this, k] { Step(InputEvent::KeyUp(k)); }};
+  };
+  auto stick = [](engine::Vector2 at) {
+    return std::pair<std::function<void()>, std::function<void()>>{[at] { engine::Input::SetStick(at); },
+                                                                    [] { engine::Input::SetStick({}); }};
+  };
+  auto drag = [this](engine::Vector2 by) {
+    return std::pair<std::function<void()>, std::function<void()>>{
+        [this, by] {
+          Step(InputEvent::MouseDown({500, 900}));
+          Step(InputEvent::MouseMove({500 + by.x, 900 + by.y}));
+        },
+        [this, by] { Step(InputEvent::MouseUp({500 + by.x, 900 + by.y})); }};
+  };
+  struct Case {
+    const char* name;
+    std::pair<std::function<void()>, std::function<void()>> push;
+    engine::Vector2 way;  // on the screen
+  };
+  const Case cases[] = {
+      {"Right", key(engine::KeyCode::RightArrow), {1, 0}},
+      {"D", key(engine::KeyCode::D), {1, 0}},
+      {"Left", key(engine::KeyCode::LeftArrow), {-1, 0}},
+      {"W", key(engine::KeyCode::W), {0, 1}},
+      {"Down", key(engine::KeyCode::DownArrow), {0, -1}},
+      {"stick right", stick({1, 0}), {1, 0}},
+      {"stick up", stick({0, 1}), {0, 1}},
+      {"drag right", drag({100, 0}), {1, 0}},
+      {"drag down", drag({0, -100}), {0, -1}},
+  };
+  for (float yaw : {0.0f, 90.0f, 200.0f, -45.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " with the camera turned " + std::to_string(yaw));
+      const engine::Vector2 moved = onScreen(yaw, c.push.first, c.push.second);
+      ASSERT_GT(moved.magnitude(), 20.0f) << "the fighter moved";
+      EXPECT_GT((moved.x * c.way.x + moved.y * c.way.y) / moved.magnitude(), 0.95f) << moved.x << ", " << moved.y;
+      EXPECT_EQ(swipe.Direction().magnitude(), 0.0f) << "released";
+    }
+  }
 }
 
 TEST_F(SwipeTest, StickViewTurnsTheRigAndSlidesTheArrow) {
