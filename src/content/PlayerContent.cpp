@@ -85,6 +85,8 @@ PlayCamState& BuildPlayCamera(engine::Camera& camera, HoldBigBallActor& player) 
   rig.minFollowHeight = play_camera::kMinFollowHeight;
   rig.maxFollowHeight = play_camera::kMaxFollowHeight;
   rig.maxFollowRadius = play_camera::kMaxFollowRadius;
+  rig.view = &camera;
+  rig.maxBackOff = play_camera::kMaxBackOff;
   auto& cams = GameObject::Create("PlayCamState").AddComponent<PlayCamState>();
   cams.Player = &player;
   cams.camera = &camera;

@@ -111,6 +111,10 @@ inline constexpr float kRatioBySize = 0.5f;
 inline constexpr float kMinFollowHeight = -1;
 inline constexpr float kMaxFollowHeight = 3;
 inline constexpr float kMaxFollowRadius = 12;
+// Held there, the point would let a fighter thrown off leave the picture: the rig backs off
+// along its line of sight to keep the fighter in it, up to about three times its usual
+// distance, where the field is still plain to see in the middle.
+inline constexpr float kMaxBackOff = 40;
 }  // namespace play_camera
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 engine::Vector3 RigCamTarget::FollowPoint(engine::Vector3 p) const {
   p.y = std::clamp(p.y, minFollowHeight, std::max(minFollowHeight, maxFollowHeight));
@@ -15,6 +16,29 @@ engine::Vector3 RigCamTarget::FollowPoint(engine::Vector3 p) const {
     p.z *= maxFollowRadius / radius;
   }
   return p;
+}
+
+void RigCamTarget::ChangeTarget(engine::GameObject* newTarget) {
+  Target = newTarget;
+  backOff_ = 0;
+}
+
+float RigCamTarget::BackOffFor(engine::Vector3 eye, engine::Vector3 feet, engine::Vector3 top) const {
+  const engine::Camera* camera = view.get();
+  if (!camera || camera->orthographic) return 0;
+  const engine::Quaternion toView = engine::Quaternion::Inverse(camera->transform().rotation());
+  const float tanUp = std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad) * viewMargin;
+  const float tanAcross = tanUp * camera->aspect();
+  if (tanUp <= 0 || tanAcross <= 0) return 0;
+  float back = 0;
+  for (const engine::Vector3& point : {feet, top}) {
+    const engine::Vector3 p = toView * (point - eye);
+    // Going back along the line of sight adds to the depth only: the point is inside once its
+    // depth reaches what its offsets from the middle need.
+    const float depth = std::max(std::abs(p.x) / tanAcross, std::abs(p.y) / tanUp);
+    back = std::max(back, depth - p.z);
+  }
+  return back;
 }
 
 void RigCamTarget::Shake(float amplitude, float seconds) {
@@ -50,5 +74,32 @@ void RigCamTarget::LateUpdate() {
     currentDistance = defaultDistance;
   }
   currentDistance = defaultDistance * (ratioBySize * aim.localScale().x + 1);
-  rig.setPosition(FollowPoint(aim.position()) + defaultDir * currentDistance + ShakeOffset());
+  const engine::Vector3 feet = aim.position();
+  engine::Vector3 followed = FollowPoint(feet);
+  float back = 0;
+  if (view) {
+    const engine::Vector3 top = feet + engine::Vector3::up() * (targetHeight * aim.localScale().x);
+    back = BackOffFor(followed + defaultDir * currentDistance, feet, top);
+    if (back > maxBackOff) {
+      // Beyond the farthest back-off: the followed point gives way toward the target, no
+      // further than it must for the target to fit at that back-off.
+      const engine::Vector3 bound = followed;
+      float inside = 1, outside = 0;
+      for (int i = 0; i < 12; ++i) {
+        const float t = (inside + outside) / 2;
+        const engine::Vector3 at = engine::Vector3::Lerp(bound, feet, t);
+        (BackOffFor(at + defaultDir * currentDistance, feet, top) <= maxBackOff ? inside : outside) = t;
+      }
+      followed = engine::Vector3::Lerp(bound, feet, inside);
+      back = std::min(maxBackOff, BackOffFor(followed + defaultDir * currentDistance, feet, top));
+    }
+  }
+  if (back >= backOff_ || backOffEaseSeconds <= 0) {
+    backOff_ = back;
+  } else {
+    const float keep = std::exp(-engine::Time::deltaTime() / backOffEaseSeconds);
+    backOff_ = back + (backOff_ - back) * keep;
+  }
+  const engine::Vector3 lineOfSight = view ? view->transform().forward() : engine::Vector3{};
+  rig.setPosition(followed + defaultDir * currentDistance - lineOfSight * backOff_ + ShakeOffset());
 }
