@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Prefab.h"
@@ -392,5 +394,130 @@ TEST_F(SceneLoopTest, UnloadFromAnUpdateEndsEverythingAndTheFrameRunsOn) {
   EXPECT_EQ(scene().ObjectCount(), 0u);
   Frames(1);
 }
+
+
+namespace hooks {
+
+// Notes each per-frame hook; the first time `actOn` hook runs after `act` is set, it runs `act`.
+class Probe : public Component {
+ public:
+  explicit Probe(std::string label) : label_(std::move(label)) {}
+  std::string actOn;
+  std::function<void()> act;
+
+ protected:
+  void FixedUpdate() override { Run("FixedUpdate"); }
+  void Update() override { Run("Update"); }
+  void LateUpdate() override { Run("LateUpdate"); }
+
+ private:
+  void Run(const std::string& hook) {
+    Note(label_ + "." + hook);
+    if (act && hook == actOn) std::exchange(act, nullptr)();
+  }
+  std::string label_;
+};
+
+// Leaves every per-frame hook empty; its subclass overrides one.
+class Quiet : public Component {};
+class LoudSubclass : public Quiet {
+ protected:
+  void Update() override { Note("loud.Update"); }
+};
+class LateOnly : public Component {
+ protected:
+  void LateUpdate() override { Note("late.LateUpdate"); }
+};
+
+struct Probes {
+  Probe* a;
+  Probe* b;
+  Probe* c;
+};
+
+struct HookCase {
+  const char* name;
+  // Before the frame: which probe is disabled ("" none); then what b does in the hook.
+  const char* disabledBefore;
+  std::function<void(Probes&)> act;
+  Lines frameOfTheAct;  // the probes that run the hook in that frame, in order
+  Lines nextFrame;
+};
+
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+
+void Disable(Probe* p) { p->setEnabled(false); }
+void Enable(Probe* p) { p->setEnabled(true); }
+
+const HookCase kHookCases[] = {
+    {"DisablingALaterOneSkipsIt", "", [](Probes& p) { Disable(p.c); }, {"a", "b"}, {"a", "b"}},
+    {"DisablingAnEarlierOneLeavesTheRest", "", [](Probes& p) { Disable(p.a); }, {"a", "b", "c"}, {"b", "c"}},
+    {"DisablingItselfLeavesTheNextOne", "", [](Probes& p) { Disable(p.b); }, {"a", "b", "c"}, {"a", "c"}},
+    {"ReEnablingALaterOneRunsItThisWalk", "c", [](Probes& p) { Enable(p.c); }, {"a", "b", "c"}, {"a", "b", "c"}},
+    {"ReEnablingAnEarlierOneKeepsItsPlace", "a", [](Probes& p) { Enable(p.a); }, {"b", "c"}, {"a", "b", "c"}},
+    {"OffAndOnAgainInOneHookKeepsThePlace", "", [](Probes& p) { Disable(p.a), Enable(p.a), Disable(p.c), Enable(p.c); },
+     {"a", "b", "c"}, {"a", "b", "c"}},
+    {"DeactivatingALaterObjectSkipsIt", "", [](Probes& p) { p.c->gameObject().SetActive(false); }, {"a", "b"}, {"a", "b"}},
+    {"DestroyingRunsOutTheFrame", "", [](Probes& p) { engine::Destroy(*p.a), engine::Destroy(*p.c); },
+     {"a", "b", "c"}, {"b"}},
+    {"DestroyingItsObjectRunsOutTheFrame", "", [](Probes& p) { engine::Destroy(p.b->gameObject()); },
+     {"a", "b", "c"}, {"a", "c"}},
+    {"AddedOneRunsAfterItsStartNextFrameLast", "", [](Probes&) { GameObject::Create("d").AddComponent<Probe>("d"); },
+     {"a", "b", "c"}, {"a", "b", "c", "d"}},
+};
+
+class HookListTest : public SceneLoopTest,
+                     public testing::WithParamInterface<std::tuple<const char*, HookCase>> {};
+
+TEST_P(HookListTest, KeepsCreationOrderAndTheEnableRules) {
+  const auto& [hook, c] = GetParam();
+  SetFrameSeconds(0.02f);  // one physics step a frame
+  Probes probes{};
+  probes.a = &GameObject::Create("a").AddComponent<Probe>("a");
+  probes.b = &GameObject::Create("b").AddComponent<Probe>("b");
+  probes.c = &GameObject::Create("c").AddComponent<Probe>("c");
+  Frames(1);
+  if (std::string(c.disabledBefore) == "a") Disable(probes.a);
+  if (std::string(c.disabledBefore) == "c") Disable(probes.c);
+  probes.b->actOn = hook;
+  probes.b->act = [&] { c.act(probes); };
+
+  auto ran = [&] {
+    Lines out;
+    for (const auto& line : log_) {
+      if (line.substr(line.find('.') + 1) == hook) out.push_back(line.substr(0, line.find('.')));
+    }
+    log_.clear();
+    return out;
+  };
+  log_.clear();
+  Frames(1);
+  EXPECT_EQ(ran(), c.frameOfTheAct);
+  Frames(1);
+  EXPECT_EQ(ran(), c.nextFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachHook, HookListTest,
+                         testing::Combine(testing::Values("FixedUpdate", "Update", "LateUpdate"),
+                                          testing::ValuesIn(kHookCases)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST_F(SceneLoopTest, AHookRunsForEveryClassThatOverridesIt) {
+  // The quiet class is found empty first; its subclass's override and another class's later
+  // hook still run, in creation order, every frame.
+  GameObject& go = GameObject::Create("mixed");
+  go.AddComponent<Quiet>();
+  go.AddComponent<LoudSubclass>();
+  go.AddComponent<LateOnly>();
+  go.AddComponent<Quiet>();
+  go.AddComponent<LoudSubclass>();
+  Frames(3);
+  EXPECT_EQ(WithoutSteps(), (Lines{"loud.Update", "loud.Update", "late.LateUpdate", "loud.Update", "loud.Update",
+                                   "late.LateUpdate", "loud.Update", "loud.Update", "late.LateUpdate"}));
+}
+
+}  // namespace hooks
 
 }  // namespace

@@ -7,6 +7,10 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() { gameObject_->scene().LeftEmpty(*this, kFixedUpdateHook); }
+void Component::Update() { gameObject_->scene().LeftEmpty(*this, kUpdateHook); }
+void Component::LateUpdate() { gameObject_->scene().LeftEmpty(*this, kLateUpdateHook); }
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 const std::string& Component::name() const { return gameObject_->name(); }

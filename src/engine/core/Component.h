@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -44,9 +45,13 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The per-frame hooks. The scene runs each only for the components whose class overrides it:
+  // the default, the first time it runs, tells the scene that the class leaves the hook empty,
+  // and from then on no component of that class is visited for it. An override must therefore
+  // never call these defaults.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -56,7 +61,14 @@ class Component : public Object {
   friend class Scene;
   friend struct ComponentEvents;
 
+  // The per-frame hooks, as bits of hookLists_ and of the class's skip mask.
+  enum Hook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+  struct HookClass;
+
   GameObject* gameObject_ = nullptr;
+  HookClass* hookClass_ = nullptr;  // the hooks its class leaves empty, shared by the class
+  std::uint64_t order_ = 0;         // creation order in its scene, the order of the hooks
+  std::uint8_t hookLists_ = 0;      // the scene's per-hook lists it is on
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +16,17 @@ constexpr double kStepEpsilon = 1e-9;
 // tolerance (the one timed routines use), not one frame late.
 constexpr double kDelayEpsilon = 1e-6;
 }  // namespace
+
+// What a class of components leaves empty; learned from its instances and kept for the run,
+// since a class's overrides never change.
+struct Component::HookClass {
+  std::uint8_t skips = 0;
+};
+
+Component::HookClass& Scene::HookClassOf(const Component& c) {
+  static std::unordered_map<std::type_index, Component::HookClass> classes;
+  return classes[std::type_index(typeid(c))];
+}
 
 Scene::Scene() {
   activeScene = this;
@@ -41,6 +54,8 @@ GameObject& Scene::NewObject(std::string name, Transform* parent) {
 }
 
 void Scene::Register(Component& c) {
+  c.order_ = nextOrder_++;
+  c.hookClass_ = &HookClassOf(c);
   components_.push_back(&c);
   if (buildDepth_ > 0) pendingAwake_.emplace_back(&c);
   else if (c.gameObject().activeInHierarchy()) Awaken(c);
@@ -62,6 +77,7 @@ void Scene::OnActivated(Component& c) {
   }
   if (!c.enabled_ || c.enabledCalled_) return;
   c.enabledCalled_ = true;
+  UpdateHooks(c);
   c.OnEnable();
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
@@ -72,8 +88,44 @@ void Scene::OnActivated(Component& c) {
 void Scene::OnDeactivated(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
+  UpdateHooks(c);
   c.OnDisable();
   routines_.StopAll(c);
+}
+
+std::size_t Scene::HookIndex(std::uint8_t hook) {
+  switch (hook) {
+    case Component::kFixedUpdateHook: return 0;
+    case Component::kUpdateHook: return 1;
+    default: return 2;
+  }
+}
+
+void Scene::UpdateHooks(Component& c) {
+  if (clearing_) return;
+  const bool running = c.started_ && c.enabledCalled_ && !c.ending_;
+  for (std::uint8_t hook : {Component::kFixedUpdateHook, Component::kUpdateHook, Component::kLateUpdateHook}) {
+    const bool wanted = running && !(c.hookClass_->skips & hook);
+    if (wanted == static_cast<bool>(c.hookLists_ & hook)) continue;
+    HookList& list = hooks_[HookIndex(hook)];
+    auto at = std::lower_bound(list.items.begin(), list.items.end(), c.order_,
+                               [](const Component* item, std::uint64_t order) { return item->order_ < order; });
+    const auto index = static_cast<std::size_t>(at - list.items.begin());
+    if (wanted) {
+      list.items.insert(at, &c);
+      c.hookLists_ |= hook;
+      if (list.walking && index < list.next) ++list.next;
+    } else {
+      list.items.erase(at);
+      c.hookLists_ &= static_cast<std::uint8_t>(~hook);
+      if (list.walking && index < list.next) --list.next;
+    }
+  }
+}
+
+void Scene::LeftEmpty(Component& c, std::uint8_t hook) {
+  c.hookClass_->skips |= hook;
+  UpdateHooks(c);
 }
 
 void Scene::BeginBuild() { ++buildDepth_; }
@@ -99,25 +151,26 @@ void Scene::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      UpdateHooks(*c);
       c->Start();
     }
   }
 }
 
-template <class Hook>
-void Scene::ForEachRunning(Hook hook) {
+template <class Call>
+void Scene::RunHook(std::uint8_t hook, Call call) {
+  HookList& list = hooks_[HookIndex(hook)];
   ++iterating_;
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabledCalled_) hook(*c);
-  }
+  list.walking = true;
+  list.next = 0;
+  while (list.next < list.items.size()) call(*list.items[list.next++]);
+  list.walking = false;
   --iterating_;
 }
 
 void Scene::RunFixedStep() {
   Time::BeginFixedStep();
-  ForEachRunning([](Component& c) { c.FixedUpdate(); });
+  RunHook(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnPhysicsStep(Time::kFixedDeltaTime);
   routines_.Resume(RoutineScheduler::Phase::PhysicsStep);
   Time::EndFixedStep();
@@ -133,10 +186,10 @@ void Scene::RunFrame(float unscaledDelta) {
     RunFixedStep();
   }
   RunStarts();
-  ForEachRunning([](Component& c) { c.Update(); });
+  RunHook(Component::kUpdateHook, [](Component& c) { c.Update(); });
   routines_.Resume(RoutineScheduler::Phase::Frame);
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnAfterRoutines();
-  ForEachRunning([](Component& c) { c.LateUpdate(); });
+  RunHook(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
   routines_.Resume(RoutineScheduler::Phase::EndOfFrame);
   ProcessDestroys();
 }
@@ -218,9 +271,11 @@ void Scene::EndComponent(Component& c) {
   if (c.ending_) return;
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
+    UpdateHooks(c);
     c.OnDisable();
   }
   c.ending_ = true;
+  UpdateHooks(c);
   routines_.StopAll(c);
   if (c.awoken_ && &c != &c.gameObject().transform()) c.OnDestroy();
 }
@@ -240,6 +295,12 @@ void Scene::DestroyNow(Component& c) {
 void Scene::Clear() {
   if (clearing_) return;
   clearing_ = true;
+  // Everything ends: the lists go at once (a walk in progress stops) rather than one by one.
+  for (HookList& list : hooks_) {
+    for (Component* c : list.items) c->hookLists_ = 0;
+    list.items.clear();
+    list.next = 0;
+  }
   routines_.Clear();
   while (!objects_.empty()) {
     // Objects made by destroy callbacks are ended in the next round.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -107,8 +109,25 @@ class Scene {
   void Awaken(Component& c);
   void RunStarts();
   void RunFixedStep();
-  template <class Hook>
-  void ForEachRunning(Hook hook);
+
+  // The components that run a per-frame hook: started, enabled in an active object, not ending,
+  // and of a class that overrides the hook, in creation order. A walk visits those on the list
+  // when it reaches them: one that joins ahead of the walk's position runs in this walk, one
+  // that leaves before its turn does not.
+  struct HookList {
+    std::vector<Component*> items;
+    std::size_t next = 0;  // while walking, the index of the next to visit
+    bool walking = false;
+  };
+  static constexpr std::size_t kHookCount = 3;
+  static std::size_t HookIndex(std::uint8_t hook);
+  static Component::HookClass& HookClassOf(const Component& c);
+  template <class Call>
+  void RunHook(std::uint8_t hook, Call call);
+  // Puts the component on or takes it off each list after its state changed.
+  void UpdateHooks(Component& c);
+  // A default hook ran: the component's class leaves it empty.
+  void LeftEmpty(Component& c, std::uint8_t hook);
   void ProcessDestroys();
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
@@ -117,6 +136,8 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where one has ended
+  std::array<HookList, kHookCount> hooks_;
+  std::uint64_t nextOrder_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Component>> pendingStart_;
   struct DelayedDestroy {
