@@ -6,6 +6,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/rx/Delay.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -32,6 +33,9 @@ void GUIHomeTitle::Start() {
   if (PlayerNameField) PlayerNameField->onValueChanged.Subscribe(*this, [this](std::string) { OnChangedName(); });
 
   GSC::Title.OnStart().Subscribe(*this, [this] { OnTitle(); });
+  GSC::Title.OnEnd().Subscribe(*this, [this] {
+    if (NoVideoNotice) NoVideoNotice->SetActive(false);
+  });
   GSC::Matching.OnStart().Subscribe(*this, [this] {
     if (PlayerNameField) PlayerNameField->DeactivateInputField();
     if (TitlePanel) TitlePanel->SetActive(false);
@@ -159,5 +163,17 @@ void GUIHomeTitle::ShowRewardForExtendLife() {
         title->Player->LifeCount += 1;
         if (title->PreviousRewardButton) title->PreviousRewardButton->gameObject().SetActive(false);
       },
-      [] {});
+      [self] {
+        if (GUIHomeTitle* title = self.get()) title->ShowNoVideoNotice();
+      });
+}
+
+void GUIHomeTitle::ShowNoVideoNotice() {
+  // Without it the press would look ignored.
+  if (!NoVideoNotice) return;
+  NoVideoNotice->SetActive(true);
+  const int show = ++noticeShows_;
+  engine::Delay::Seconds(*this, NoVideoNoticeSeconds, [this, show] {
+    if (show == noticeShows_ && NoVideoNotice) NoVideoNotice->SetActive(false);
+  });
 }

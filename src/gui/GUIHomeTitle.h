@@ -40,6 +40,9 @@ class GUIHomeTitle : public QelBase::SingletonDefine<GUIHomeTitle> {
   engine::Ref<engine::Button> OpenSettingButton;
   engine::Ref<engine::Button> PreviousRewardButton;
   engine::Ref<engine::GameObject> ExtendLifeViewer;
+  // Shown for a while after the spare-life button found no video to show.
+  engine::Ref<engine::GameObject> NoVideoNotice;
+  static constexpr float NoVideoNoticeSeconds = 3;
   std::shared_ptr<QelBase::DataStore::KVDataStore> dataStore;
   std::shared_ptr<const engine::Sprite> LogoChinese;
   engine::Ref<engine::Image> LogoDisplay;
@@ -63,8 +66,10 @@ class GUIHomeTitle : public QelBase::SingletonDefine<GUIHomeTitle> {
   void OnTitle();
   void DropInExtendLife();
   void TintRateButton(float alpha);
+  void ShowNoVideoNotice();
 
   engine::Vector3 restPosition_{};
   bool restKnown_ = false;
   int titleStarts_ = 0;
+  int noticeShows_ = 0;  // the latest showing of the notice, which alone may hide it
 };

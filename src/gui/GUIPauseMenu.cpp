@@ -49,26 +49,32 @@ void GUIPauseMenu::Update() {
   // The Escape that ends an edit is the text field's, which may have heard it first and closed
   // by now. And one change a frame: Start also presses the selected button, and either of the
   // two may hear it first.
-  const bool typing = Input::textInputActive() || typedBefore_;
-  typedBefore_ = Input::textInputActive();
-  if (typing || engine::Time::frameCount() == changedFrame_) return;
+  if (Input::textInputThisFrame() || engine::Time::frameCount() == changedFrame_) return;
   const bool escape = Input::GetBackButtonDown();
   const bool pauseKey = escape || Input::GetKeyDown(KeyCode::P);
   if (paused_) {
     // Start presses the selected button once the menu is open, as on every other screen.
-    if (pauseKey) Resume();
+    if (pauseKey) {
+      if (escape) Input::UseBackButton();
+      Resume();
+    }
     return;
   }
   if (asking_) {
-    if (escape) Cancel();
+    if (escape) {
+      Input::UseBackButton();
+      Cancel();
+    }
     return;
   }
   const bool startKey = Input::GetKeyDown(KeyCode::GamepadStart);
   // Another screen's back button takes Escape first.
   if (!(pauseKey || startKey) || ScreenNavigator::CurrentBack()) return;
   if (InMatch()) {
+    if (escape) Input::UseBackButton();
     Pause();
   } else if (escape && GSC::NowStateIs(GSC::Title) && engine::Time::frameCount() > titleFrame_) {
+    Input::UseBackButton();
     AskToQuit();
   }
 }

@@ -52,7 +52,6 @@ class GUIPauseMenu : public engine::Component {
   bool paused_ = false;
   bool asking_ = false;
   bool timeDue_ = false;  // the time scale comes back in the next frame
-  bool typedBefore_ = false;  // a text field was being edited in the last frame
   float scaleBefore_ = 1;
   int titleFrame_ = -1;  // the frame the title last started in
   int changedFrame_ = -1;  // the frame the menu last opened or closed in

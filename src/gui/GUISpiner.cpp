@@ -12,11 +12,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/AdsSdk.h"
+#include "engine/platform/Input.h"
 #include "engine/tween/UiTween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "gui/ScreenNavigator.h"
 #include "match/GameStateController.h"
 #include "progress/PhysiqueRank.h"
 #include "progress/SnowScoreMan.h"
@@ -76,7 +78,10 @@ void GUISpiner::Start() {
   Hide();
   GSC::GUISpiner.OnStart().Subscribe(*this, [this] { Open(); });
   GSC::GUISpiner.OnEnd().Subscribe(*this, [this] { Hide(); });
-  GSC::GUISpiner.OnUpdate().Subscribe(*this, [this] { AskForVideo(); });
+  GSC::GUISpiner.OnUpdate().Subscribe(*this, [this] {
+    AskForVideo();
+    LeaveOnBack();
+  });
   GSC::GUISpiner.OnFixedUpdate().Subscribe(*this, [this] {
     if (RewardViewLight) RewardViewLight->Rotate({0, 0, kLightTurnPerSecond * engine::Time::fixedDeltaTime()});
   });
@@ -230,6 +235,15 @@ void GUISpiner::ShowWayOut(bool noVideo) {
 }
 
 void GUISpiner::OnClickEndButton() { GSC::ShiftTo(GSC::Back); }
+
+void GUISpiner::LeaveOnBack() {
+  // The back key leaves as the end button does, also before that button has come (it comes
+  // after a spin, or a press that found no video): the roulette never holds the player. A back
+  // button on screen (the end button, a video's close) takes the key through the navigator.
+  if (!engine::Input::GetBackButtonDown() || engine::Input::textInputThisFrame() || ScreenNavigator::CurrentBack()) return;
+  engine::Input::UseBackButton();
+  OnClickEndButton();
+}
 
 void GUISpiner::OnSpinPaid() {
   if (!engine::AdsSdk::FullScreenAdOnScreen()) {

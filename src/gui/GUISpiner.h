@@ -127,6 +127,7 @@ class GUISpiner : public engine::Component {
  private:
   void Open();
   void Hide();
+  void LeaveOnBack();
   void SetWheelAngle(float degrees);
   // Runs the drawn row's action; with `reveal`, shows the reward first.
   void FinishSpin(bool reveal);

@@ -105,7 +105,10 @@ void ScreenNavigator::Update() {
   const bool playing = GSC::NowStateIs(GSC::Game) || GSC::NowStateIs(GSC::CountDown);
   auto* system = engine::EventSystem::current();
   if (Input::GetBackButtonDown()) {
-    if (Selectable* back = CurrentBack()) Submit(*back);
+    if (Selectable* back = CurrentBack()) {
+      Input::UseBackButton();
+      Submit(*back);
+    }
     return;
   }
   const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::GamepadA) ||

@@ -114,9 +114,13 @@ TEST_F(TitleScreensTest, TheSpareLifeIsPaidOnlyByAVideoWatchedToItsEnd) {
   EXPECT_EQ(Player().LifeCount, 0);
   EXPECT_TRUE(title.PreviousRewardButton->gameObject().activeSelf());
   // No video ready (the shown one is not reloaded here): nothing either.
+  EXPECT_FALSE(title.NoVideoNotice->activeSelf());
   Click("Spare Life Button");
   EXPECT_FALSE(AdsSdk::FullScreenAdOnScreen().has_value());
   EXPECT_EQ(Player().LifeCount, 0);
+  EXPECT_TRUE(title.NoVideoNotice->activeInHierarchy()) << "the press found no video and says so";
+  Seconds(GUIHomeTitle::NoVideoNoticeSeconds + 0.1);
+  EXPECT_FALSE(title.NoVideoNotice->activeSelf());
   // The next title asks for one; watched to the end it pays one life and the offer goes.
   Click("Settings Button");
   Click("Back Button");
@@ -126,6 +130,9 @@ TEST_F(TitleScreensTest, TheSpareLifeIsPaidOnlyByAVideoWatchedToItsEnd) {
   EXPECT_EQ(Player().LifeCount, 1);
   Click("Ad Close Button");
   EXPECT_FALSE(title.PreviousRewardButton->gameObject().activeSelf());
+  for (engine::Text* label : engine::GameObject::Find("Title Canvas")->GetComponentsInChildren<engine::Text>()) {
+    EXPECT_FALSE(label->gameObject().activeInHierarchy() && label->text == "Extra life") << "the offer's caption stayed";
+  }
   EXPECT_TRUE(title.ExtendLifeViewer->activeSelf());
   // Each return to the title drops the marker in again from above its place.
   Seconds(GUIHomeTitle::DropSeconds + 0.1);

@@ -255,6 +255,7 @@ void BuildResultScreen(HoldBigBallActor* player) {
       CaptionButton("Continue Button", panel.transform(), {240, 1545, 600, 190}, "CONTINUE", pal::kGo, pal::kGoDeep);
   next.onClick.Subscribe(result, [&result] { result.OnClickContinueButton(); });
   next.gameObject().AddComponent<ScreenNavigator::DefaultButton>();
+  next.gameObject().AddComponent<ScreenNavigator::BackButton>();
   result.ContinueButton = &next;
 
   // Hidden here; the roulette screen shows it.

@@ -30,11 +30,10 @@ Image& FaceIcon(const ButtonParts& parts, std::string_view icon, float size, Col
   return image;
 }
 
-// A caption under a round button, anchored as the button is.
-void Caption(engine::Transform& parent, engine::Rect button, std::string_view key, engine::Vector2 anchor) {
-  RectTransform& rt = Element("Caption", parent, {button.x - 40, button.y + button.height + 4, button.width + 80, 56});
+// A caption under a round button, on the button's own object: it goes when the button goes.
+void Caption(engine::Transform& button, engine::Rect r, std::string_view key) {
+  RectTransform& rt = Element("Caption", button, {-40, r.height + 4, r.width + 80, 56});
   Label(rt, Tr(key), 34, pal::kInk);
-  AnchorTo(rt, anchor);
 }
 
 }  // namespace
@@ -116,7 +115,7 @@ void BuildTitleScreen(HoldBigBallActor* player) {
     auto& rate = rt.gameObject().AddComponent<engine::Button>();
     rate.targetGraphic = &star;
     rate.onClick.Subscribe(title, [&title] { title.ButtonRateUs(); });
-    Caption(safe.transform(), r, "RATEUS", kTopRight);
+    Caption(rt.transform(), r, "RATEUS");
   }
 
   // Skins (left) with its marker, and the spare-life offer (right).
@@ -133,7 +132,7 @@ void BuildTitleScreen(HoldBigBallActor* player) {
     title.hasNewSkinIcon = &dot.gameObject();
     skins->onClick.Subscribe(title, [&title] { title.OnClickSkinButton(); });
     AnchorTo(*parts.rect, kLeft);
-    Caption(safe.transform(), r, "SKIN", kLeft);
+    Caption(skins->transform(), r, "SKIN");
   }
   {
     QelGUI::GUIBtnEffect* life = nullptr;
@@ -144,7 +143,17 @@ void BuildTitleScreen(HoldBigBallActor* player) {
     Picture(video, "icon_video", pal::kSnow).preserveAspect = true;
     title.PreviousRewardButton = life;
     AnchorTo(*parts.rect, kRight);
-    Caption(safe.transform(), r, "EXTRALIFE", kRight);
+    Caption(life->transform(), r, "EXTRALIFE");
+  }
+  // After a press that found no video, as the roulette tells it: one line in the gap between
+  // the rank gauge and the start button.
+  {
+    RectTransform& notice = Element("No Video Notice", safe.transform(), {60, 1418, 960, 76});
+    Picture(notice, "panel", Color(0.05f, 0.10f, 0.22f, 0.72f), Image::Type::Sliced);
+    Label(Element("Text", notice.transform(), {30, 4, 900, 68}), Tr("SPINNOVIDEO"), 42, pal::kSnow);
+    AnchorTo(notice, kBottom);
+    notice.gameObject().SetActive(false);
+    title.NoVideoNotice = &notice.gameObject();
   }
   // Held spare life: a heart beside the name.
   {

@@ -32,6 +32,7 @@ struct State {
   std::string composition;
   bool textInputActive = false;
   bool textInputThisFrame = false;
+  bool backUsed = false;
   Vector2 stick;
   int frame = 0;
   Event<bool> onPause;
@@ -229,6 +230,7 @@ void Input::BeginFrame(int frame) {
   }
   s.pauseChangedThisFrame = false;
   s.textInputThisFrame = s.textInputActive;
+  s.backUsed = false;
 
   auto due = s.scheduled.upper_bound(frame);
   for (auto it = s.scheduled.begin(); it != due; ++it) s.queue.push_back(it->second);
@@ -330,6 +332,8 @@ void Input::SetTextInputActive(bool active) {
   s.textInputActive = active;
   if (active) s.textInputThisFrame = true;
 }
+bool Input::GetBackButtonDown() { return !S().backUsed && GetKeyDown(KeyCode::Escape); }
+void Input::UseBackButton() { S().backUsed = true; }
 bool Input::textInputThisFrame() {
   const State& s = S();
   return s.textInputActive || s.textInputThisFrame;

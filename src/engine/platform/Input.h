@@ -115,8 +115,10 @@ class Input {
   // Space or the controller's A went down: the keyboard's way of letting a ball go.
   static bool GetLaunchDown();
 
-  // The back key (Escape on the desktop).
-  static bool GetBackButtonDown() { return GetKeyDown(KeyCode::Escape); }
+  // The back key (Escape on the desktop, a controller's B), until a screen has used it in this
+  // frame: one press goes back one step, whichever screen hears it first.
+  static bool GetBackButtonDown();
+  static void UseBackButton();
   static bool GetBackButtonUp() { return GetKeyUp(KeyCode::Escape); }
 
   static bool paused();
