@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The simulator, end to end. Usage: rimeholt-sim.sh CASE SIM
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+# The careers kept in tests/base/careers, as an x86-64 and an aarch64 build wrote them.
+CAREERS=$(cd "$(dirname "$0")/../base/careers" && pwd)
+
+# A whole-number field of a one-line JSON object: `json_number LINE NAME`.
+json_number() { sed -n "s/.*\"$2\":\([0-9]*\).*/\1/p" <<<"$1"; }
+
+# The first line a run prints. The run's output is read whole: under pipefail a reader that
+# stops early would fail the simulator's next write.
+first_line() { # command...
+  local out
+  out=$("$@")
+  head -n 1 <<<"$out"
+}
+
+# The same seed gives the same matches, byte for byte.
+case_same_seed_same_matches() { # sim
+  local a b
+  a=$("$1" --matches 2 --rivals 5 --seed 5 --json)
+  b=$("$1" --matches 2 --rivals 5 --seed 5 --json)
+  a=$(grep -v summary <<<"$a")
+  b=$(grep -v summary <<<"$b")
+  [ -n "$a" ] || fail "no match lines"
+  [ "$a" = "$b" ] || fail "two runs of seed 5 differ"
+}
+
+# A second run on the same data directory continues the career of the first.
+case_continues_the_career() { # sim
+  local d line
+  scratch d
+  "$1" --matches 3 --rivals 3 --data-dir "$d" --json >/dev/null
+  line=$(first_line "$1" --matches 1 --rivals 3 --data-dir "$d" --json)
+  [[ $line == *'"played":4'* ]] || fail "the fourth match is not the career's fourth: $line"
+}
+
+# A long career in which the driver wears every new character at the title (the three free ones
+# first, then each one an achievement makes available, experience at least making one): none is
+# left new at the end, and the next run starts in the last one worn.
+case_wears_every_new_skin() { # sim
+  local d summary last line
+  scratch d
+  summary=$("$1" --matches 30 --rivals 5 --wear-new-skins --data-dir "$d" --json)
+  summary=$(tail -n 1 <<<"$summary")
+  grep -q '"skinsWorn":\["Character/Fox","Character/Bear","Character/Rabbit","Character/[^]]*\],"newSkins":\[\]' <<<"$summary" ||
+    fail "not every new skin was worn: $summary"
+  last=$(sed 's/.*"skinsWorn":\[[^]]*"\([^"]*\)"\],"newSkins".*/\1/' <<<"$summary")
+  line=$(first_line "$1" --matches 1 --rivals 5 --wear-new-skins --data-dir "$d" --json)
+  [[ $line == *"\"wearing\":\"$last\""* ]] || fail "the next run does not start in $last: $line"
+}
+
+# The careers an x86-64 and an aarch64 build wrote go on in every build (the aarch64 one under
+# emulation): the third match, on the third field, adding to the experience of the first two.
+continues_a_career() { # sim arch exp-before
+  local d line
+  scratch d
+  cp -R "$CAREERS/$2/." "$d"
+  line=$(first_line "$1" --matches 1 --rivals 3 --data-dir "$d" --json)
+  [[ $line == *'"stage":2,'*'"played":3,'* ]] || fail "not the third match on the third field: $line"
+  [ "$(json_number "$line" exp)" -gt "$3" ] || fail "no experience added to $3: $line"
+}
+case_continues_an_x86_64_career() { continues_a_career "$1" x86_64 60; }
+case_continues_an_aarch64_career() { continues_a_career "$1" aarch64 100; }
+
+# A timeout is no win and no first place: with nobody fallen the player of 6 is 6th (10 for the
+# place, 10 for playing), not the 110 of an undecided order, and is listed last.
+case_timeout_is_no_win() { # sim
+  local d line
+  scratch d
+  line=$(first_line "$1" --matches 1 --rivals 5 --max-seconds 0.5 --data-dir "$d" --json)
+  grep -q '"timeout":true,"playerWon":false,.*"exp":20,"rank":1,"firstPlaces":0,.*"player":false},{[^{}]*"player":true}\]' <<<"$line" ||
+    fail "$line"
+}
+
+# A disk that takes nothing (no file may grow, as on a full one): every lost save is named on
+# stderr and counted, and the run fails with exit 1 although every match was played.
+case_full_disk_is_reported() { # sim
+  local d out status=0
+  scratch d
+  out=$( (trap '' XFSZ; ulimit -f 0; exec "$1" --matches 2 --rivals 3 --data-dir "$d") 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "exit $status, not 1"
+  grep -q '^rimeholt-sim: save failed: ObjDataStore/QelInitKVS: ' <<<"$out" || fail "the failed save is not named"
+  grep -qx 'rimeholt-sim: not saved: ObjDataStore/QelInitKVS' <<<"$out" || fail "the lost file is not named"
+  grep -Eq '^summary  matches 2  timeouts 0  failed saves [1-9][0-9]*  ' <<<"$out" || fail "no failed saves counted"
+}
+
+# A data directory another program writes is refused before anything is read or played.
+case_refuses_a_locked_data_directory() { # sim
+  local d err status=0
+  scratch d
+  err=$(flock "$d/writer.lock" "$1" --matches 1 --rivals 2 --data-dir "$d" 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 3 ] || fail "exit $status, not 3"
+  [ "$(ls "$d")" = writer.lock ] || fail "something was written: $(ls "$d")"
+  [[ $err == *"data directory $d is in use by another program"* ]] || fail "$err"
+}
+
+# The readable line writes the kills out ("1 kill", "3 kills"), options after '=' as well.
+case_readable_line_writes_kills_out() { # sim
+  first_line "$1" --matches=1 --rivals=3 | grep -Eq '^match 1 .*\(you\) [0-9]+ kills?( |$)' || fail "no kills written out"
+}
+
+# Spins with no video to pay them: the wheel stays and the way out shows, so the run ends rather
+# than waiting at the roulette for good.
+case_roulette_without_a_video_lets_the_player_leave() { # sim
+  local ads out
+  for ads in nofill fail fill; do
+    out=$("$1" --matches 3 --rivals 3 --spins 2 --ads "$ads")
+    case $ads in
+      fill) grep -q 'spins paid 6 of 6 asked' <<<"$out" || fail "--ads fill left spins unpaid" ;;
+      *) grep -q 'spins paid 0 of 6 asked' <<<"$out" || fail "--ads $ads paid spins" ;;
+    esac
+  done
+}
+
+# Careers side by side: the output is that of one job (wall times aside), each career's block is
+# the run of its own seed, and the line over them all adds them up.
+case_jobs_keep_the_output() { # sim
+  local no_wall='s/wall [0-9.]* s  speed [0-9.]*x//' a b c
+  a=$("$1" --matches 2 --rivals 3 --seed 5 --careers 3 --jobs 1 | sed "$no_wall")
+  b=$("$1" --matches 2 --rivals 3 --seed 5 --careers 3 --jobs 3 | sed "$no_wall")
+  c=$("$1" --matches 2 --rivals 3 --seed 6 | sed "$no_wall")
+  [ "$a" = "$b" ] || fail "three jobs print otherwise than one"
+  [ "$(grep -c '^career [1-3]  seed [5-7]$' <<<"$a")" -eq 3 ] || fail "not three careers headed"
+  grep -q '^careers 3  matches 6  failed saves 0  ' <<<"$a" || fail "the line over them all is wrong"
+  [ "$(sed -n '/^career 2 /,/^career 3 /p' <<<"$a" | sed '1d;$d')" = "$c" ] || fail "career 2 is not the run of seed 6"
+}
+
+case_rejects_bad_usage() { # sim
+  local line
+  expect_usage_error "$1"
+  while read -r line; do
+    # shellcheck disable=SC2086 # split at the spaces on purpose
+    expect_usage_error "$1" $line
+  done <<'ROWS'
+--matches 0
+--matches 2 --rivals 127
+--matches 1 --break-field maybe
+--matches 1 --max-seconds -1
+--matches 1 --max-seconds 0.01
+--matches 1 --bogus
+--matches 1 --jobs 2
+--matches 1 --careers 0
+--matches 1 --spins 1001
+--matches 2200000 --spins 1000
+--matches 1 --data-dir --json
+--matches=1 --json=yes
+ROWS
+}
+
+# The README shows what --help shows.
+case_readme_matches_help() { readme_matches_help rimeholt-sim "$1"; }
+
+run_case "$@"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The game's command line, end to end. Usage: rimeholt.sh CASE GAME
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+case_headless_reaches_title() { # game
+  local d out
+  scratch d
+  out=$("$1" --headless --frames 5 --verbose --data-dir "$d" 2>&1) || fail "exit $?"$'\n'"$out"
+  # The splash's ad asked for, then the title, and nothing after it.
+  [[ $out == *$'AdController 广告 InitWithSplash\nstate Title' ]] || fail "the title was not the last state reached:"$'\n'"$out"
+}
+
+case_rejects_bad_usage() { # game
+  local line
+  # One command line a row, its words apart at spaces.
+  while read -r line; do
+    # shellcheck disable=SC2086 # split at the spaces on purpose
+    expect_usage_error "$1" $line
+  done <<'ROWS'
+--bogus
+--headless --frames -3
+--headless --seconds x
+--seed
+--window 10by3
+--headless --screenshot x.png
+--safe-area 120,60,0
+--safe-area a,0,0,0
+--safe-area 0,0,-1,0
+--safe-area 600,400,0,0
+--lang xx
+--lang
+--ui-preview nope
+--headless --data-dir --frames 1
+--headless=yes
+stray
+ROWS
+}
+
+# The README shows what --help shows.
+case_readme_matches_help() { readme_matches_help rimeholt "$1"; }
+
+run_case "$@"
