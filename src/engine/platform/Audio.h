@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// How much a play may vary around its volume and pitch, as fractions: 0.1 is up to 10% either
+// way, drawn uniformly. The draws come from the speaker's own stream, seeded with the game's seed,
+// so that a seed replays the same sounds while the game's random stream is untouched.
+struct AudioVariation {
+  float volume = 0;
+  float pitch = 0;
+};
+
+// The device's speaker, as game code sees it: play a named sound, start or stop a music loop,
+// pause and resume with the game. Headless runs have no speaker, so every request is recorded
+// with its frame; a front with one (the window's audio device, or the file --audio-out mixes)
+// attaches an output that makes each request heard as well. Nothing here feeds back into the
+// game: a run plays the same with and without an output.
+class Audio {
+ public:
+  enum class Kind : std::uint8_t {
+    Sound,       // name, volume, pitch
+    MusicStart,  // name; the loop playing before ends
+    MusicStop,
+    Pause,       // effects stop, the music is ducked
+    Resume,
+    Switches,    // the player's switches or the command line changed what is heard
+  };
+
+  struct Request {
+    Kind kind = Kind::Sound;
+    std::string name;
+    float volume = 1;  // 0..1
+    float pitch = 1;   // playback rate
+    int frame = 0;     // the frame it was asked for in
+    double time = 0;   // unscaled game time, seconds
+  };
+  using Output = std::function<void(const Request&)>;
+
+  using Variation = AudioVariation;
+
+  static constexpr std::size_t RecordCapacity = 4096;
+
+  static void Play(std::string_view sound, float volume = 1, float pitch = 1, Variation variation = {});
+  static void PlayMusic(std::string_view loop);
+  static void StopMusic();
+  static void Pause();
+  static void Resume();
+
+  // The player's two switches, and the command line's mute over both for this run.
+  static void SetSoundsOn(bool on);
+  static void SetMusicOn(bool on);
+  static void SetMuted(bool muted);
+  static bool soundsOn();
+  static bool musicOn();
+  static bool muted();
+  // What an output should let through now: the switches with the mute applied.
+  static bool soundsHeard() { return soundsOn() && !muted(); }
+  static bool musicHeard() { return musicOn() && !muted(); }
+  static bool paused();
+  // The loop asked for last and not stopped; empty when none.
+  static const std::string& music();
+
+  static void Seed(std::uint64_t seed);
+
+  static std::size_t RequestCount();
+  // The latest requests, oldest first.
+  static const std::deque<Request>& Requests();
+
+  // None by default; an empty output detaches the current one. A new output hears a Switches
+  // request at once, so that it starts from the current switches.
+  static void SetOutput(Output output);
+};
+
+}  // namespace engine
