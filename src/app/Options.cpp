@@ -134,6 +134,13 @@ void Declare(CLI::App& cli, Options& o) {
              if (!engine::AdsSdk::ParseBehaviour(text, o.ads)) return "--ads needs one of fill, nofill, fail, slow; not '" + text + "'";
              return {};
            });
+  AddSwitch(cli, "--mute", "no sound and no music this run (the settings' switches stay as they are)", o.mute);
+  AddValue(cli, "--audio-out", "FILE", "headless: mix what a player would hear into a WAV file",
+           [&o](const std::string& text) -> std::string {
+             if (text.empty()) return "--audio-out needs a file name";
+             o.audioOut = text;
+             return {};
+           });
   AddSwitch(cli, "-h,--help", "show this help", o.help);
   AddSwitch(cli, "--version", "show the version", o.version);
 }
@@ -174,6 +181,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (result.error.empty() && !o.uiPreview.empty() && !o.screenshot.empty() && !o.frames && !o.seconds) o.frames = 3;
   if (result.error.empty() && o.headless && !o.screenshot.empty()) {
     result.error = "--screenshot needs the window; leave out --headless";
+  }
+  if (result.error.empty() && !o.headless && !o.audioOut.empty()) {
+    result.error = "--audio-out mixes a headless run; add --headless";
   }
   return result;
 }

@@ -37,6 +37,8 @@ struct Options {
   bool fullscreen = false;               // --fullscreen; else as remembered
   bool vsync = true;                     // --no-vsync turns it off
   std::string screenshot;  // PNG of the last frame, written before exit
+  std::string audioOut;    // headless: the run's sound mixed into this WAV file
+  bool mute = false;       // nothing heard this run
   bool stats = false;
   std::optional<SafeAreaCut> safeArea;
   std::string uiPreview;  // an interface sheet shown instead of the game

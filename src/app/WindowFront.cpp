@@ -2,6 +2,7 @@
 
 #include "app/WindowFront.h"
 
+#include "app/AudioDevice.h"
 #include "app/BackgroundPause.h"
 #include "app/ControllerRumble.h"
 #include "app/WindowSettings.h"
@@ -414,6 +415,7 @@ int RunWindow(const Options& options) {
     engine::Log::Warning(std::string("SDL_OpenURL: ") + SDL_GetError());
     return false;
   });
+  AudioDevice audio;
   if (options.uiPreview.empty()) {
     content::BuildGameScene(scene, {options.seed});
     if (options.autoplay) debug::StartAutoplay();
@@ -431,8 +433,10 @@ int RunWindow(const Options& options) {
     if (stats) stats->BeginFrame();
     layout = Measure(w.window);
     PumpEvents(layout, rumble, pause, state);
+    audio.SetAway(pause.away());
     if (!pause.FrameDue()) {
       WaitWhileAway(rumble, pause, state);
+      audio.SetAway(pause.away());
       frameStart = std::chrono::steady_clock::now();
     }
     layout = Measure(w.window);

@@ -10,6 +10,8 @@
 #include "content/GameScene.h"
 #include "content/UiPreviews.h"
 #include "debug/Autoplay.h"
+#include "engine/audio/FileRender.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -18,6 +20,7 @@
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/AdsSdk.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -52,6 +55,9 @@ int RunHeadless(const app::Options& options) {
     stats->Attach(scene);
   }
   engine::Input::Install(scene);
+  // Attached before the scene is built, so that nothing the game asks for is missed.
+  std::unique_ptr<engine::audio::FileRender> sound;
+  if (!options.audioOut.empty()) sound = std::make_unique<engine::audio::FileRender>(engine::audio::DefaultSoundBankDirectory());
   if (options.safeArea) {
     engine::Screen::SetSafeArea(options.safeArea->Inside(engine::Screen::width(), engine::Screen::height()));
   }
@@ -67,6 +73,7 @@ int RunHeadless(const app::Options& options) {
     if (options.seconds && engine::Time::time() + 1e-9 >= *options.seconds) break;
     if (stats) stats->BeginFrame();
     scene.RunFrame(clock.NextFrame());
+    if (sound) sound->EndFrame();
     if (stats) {
       stats->EndLogic();
       stats->EndFrame(0);
@@ -74,6 +81,11 @@ int RunHeadless(const app::Options& options) {
     if (engine::Input::quitRequested()) break;
   }
   if (stats) stats->PrintSummary();
+  std::string error;
+  if (sound && !sound->Write(options.audioOut, &error)) {
+    std::fprintf(stderr, "rimeholt: cannot write the sound '%s': %s\n", options.audioOut.c_str(), error.c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -98,6 +110,7 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty()) engine::DataPath::SetDirectory(options.dataDir);
   if (!options.language.empty()) engine::DeviceLanguage::Set(options.language);
   engine::AdsSdk::SetBehaviour(options.ads);
+  engine::Audio::SetMuted(options.mute);
   if (options.verbose) {
     PrintLogLines();
     PrintStateStarts();

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Audio.h"
 #include "engine/render/Camera.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
@@ -128,6 +129,7 @@ constexpr SceneBuildStep kSceneBuildSteps[] = {
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   engine::Random::InitState(options.seed);
+  engine::Audio::Seed(options.seed);
   {
     engine::SceneBuild build;
     SceneBuildContext ctx{scene, options};

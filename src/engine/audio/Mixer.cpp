@@ -12,10 +12,11 @@ constexpr float kFromInt16 = 1.0f / 32768.0f;
 // A voice the limit drops fades out over this many samples rather than stopping on a click.
 constexpr int kDropFade = 96;
 // The music: a new loop fades in, the loop it replaces fades out, and the music's level moves
-// toward its target (on, ducked or off) by this fraction of the way each sample.
+// toward its target (on, ducked or off) by at most this much each sample: from full to silence in
+// a fifth of a second.
 constexpr int kMusicFadeIn = kSampleRate / 20;
 constexpr int kMusicFadeOut = kSampleRate / 3;
-constexpr float kMusicGlide = 1.0f / 2400.0f;
+constexpr float kMusicGlide = 1.0f / 9600.0f;
 // The limiter lets go over about a tenth of a second once a loud moment has passed.
 constexpr float kLimiterRelease = 1.0f / 4800.0f;
 // Pitch as a fixed-point step: 16 bits of fraction.
@@ -50,8 +51,12 @@ void Mixer::Add(const std::string& name, Clip clip) {
   clips_[name] = std::make_shared<const Clip>(std::move(clip));
 }
 
-int Mixer::effectVoices() const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.fade < 0; }));
+std::vector<Mixer::VoiceInfo> Mixer::voices() const {
+  std::vector<VoiceInfo> out;
+  for (const Voice& v : voices_) {
+    if (v.fade < 0) out.push_back({v.name, v.volume, v.order});
+  }
+  return out;
 }
 
 bool Mixer::musicPlaying() const { return music_ != nullptr; }
@@ -91,8 +96,8 @@ void Mixer::Apply(const Audio::Request& request) {
       paused_ = false;
       break;
     case Audio::Kind::Switches:
-      soundsOn_ = Audio::soundsHeard();
-      musicOn_ = Audio::musicHeard();
+      soundsOn_ = request.soundsHeard;
+      musicOn_ = request.musicHeard;
       if (!soundsOn_) StopEffects();
       break;
   }
@@ -167,7 +172,7 @@ float Mixer::NextMusicSample() {
     sum += static_cast<float>(s[m->position++]) * kFromInt16 * level;
   }
   const float target = musicOn_ ? (paused_ ? kDuckedMusic : 1.0f) : 0.0f;
-  musicGain_ += (target - musicGain_) * kMusicGlide;
+  musicGain_ += std::clamp(target - musicGain_, -kMusicGlide, kMusicGlide);
   return sum * musicGain_;
 }
 

@@ -51,7 +51,14 @@ class Mixer {
   // The next `count` samples, mono, 16-bit.
   void Render(std::int16_t* out, std::size_t count);
 
-  int effectVoices() const;
+  struct VoiceInfo {
+    std::string name;
+    float volume = 0;
+    std::uint64_t order = 0;  // started before every voice with a higher one
+  };
+  // The effect voices playing, dropped ones left out, in start order.
+  std::vector<VoiceInfo> voices() const;
+  int effectVoices() const { return static_cast<int>(voices().size()); }
   bool musicPlaying() const;
   // The loudest sample before the limiter since the mixer was made (1.0 is full scale).
   float peakBeforeLimiter() const { return peakIn_; }

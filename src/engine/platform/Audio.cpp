@@ -48,11 +48,15 @@ void Send(Audio::Request request) {
   if (s.output) s.output(s.recent.back());
 }
 
-void SendSwitches() {
+Audio::Request Switches() {
   Audio::Request request;
   request.kind = Audio::Kind::Switches;
-  Send(std::move(request));
+  request.soundsHeard = Audio::soundsHeard();
+  request.musicHeard = Audio::musicHeard();
+  return request;
 }
+
+void SendSwitches() { Send(Switches()); }
 
 }  // namespace
 
@@ -153,10 +157,9 @@ void Audio::SetOutput(Output output) {
   s.output = std::move(output);
   if (!s.output) return;
   // Not recorded: nothing was asked, the new output only learns where things stand.
-  Request request;
+  Request request = Switches();
   request.frame = Time::frameCount();
   request.time = Time::unscaledTime();
-  request.kind = Kind::Switches;
   s.output(request);
   if (!s.music.empty()) {
     request.kind = Kind::MusicStart;

@@ -40,6 +40,9 @@ class Audio {
     float pitch = 1;   // playback rate
     int frame = 0;     // the frame it was asked for in
     double time = 0;   // unscaled game time, seconds
+    // Switches: what is heard from now on (the switches with the mute applied).
+    bool soundsHeard = true;
+    bool musicHeard = true;
   };
   using Output = std::function<void(const Request&)>;
 

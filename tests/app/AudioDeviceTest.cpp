@@ -1,0 +1,39 @@
+#if RIMEHOLT_DESKTOP
+
+#include "app/AudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/platform/Audio.h"
+
+namespace {
+
+// A machine without sound: the device says so in one line, and the game's requests go nowhere
+// without complaint.
+TEST(AudioDeviceTest, WithoutADeviceOneLineIsLoggedAndNothingPlays) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  engine::LogCapture log;
+  {
+    app::AudioDevice device;
+    EXPECT_FALSE(device.open());
+    engine::Audio::Play("ui_click");
+    engine::Audio::PlayMusic("music_title");
+    device.SetAway(true);
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(log.Entries()[0].text.rfind("No audio device (", 0), 0u) << log.Entries()[0].text;
+  EXPECT_EQ(engine::Audio::RequestCount(), 2u);  // still recorded, as in a headless run
+  engine::RunState::Reset();
+}
+
+}  // namespace
+
+#endif  // RIMEHOLT_DESKTOP
