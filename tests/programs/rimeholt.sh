@@ -34,6 +34,8 @@ case_rejects_bad_usage() { # game
 --headless --data-dir --frames 1
 --headless=yes
 stray
+--audio-out x.wav
+--headless --audio-out
 ROWS
 }
 
