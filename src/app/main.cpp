@@ -24,6 +24,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/ReadFailures.h"
 #include "engine/platform/SaveFailures.h"
 #include "engine/platform/Screen.h"
 #include "match/GameStateController.h"
@@ -116,16 +117,20 @@ int main(int argc, char** argv) {
     PrintStateStarts();
   }
   // One writer per data directory: a simulator or a second game on it would save over this
-  // one's progress. A directory that cannot hold the lock file cannot hold saves either; the
-  // game then runs as it would on any unwritable directory, logging the saves that fail.
+  // one's progress. A lock that cannot be taken for any reason guards nothing, so the game does
+  // not start without it.
   std::string lockError;
-  bool inUse = false;
-  auto lock = engine::DataDirLock::Acquire(engine::DataPath::Persistent(), &lockError, &inUse);
-  if (!lock && inUse) {
+  auto lock = engine::DataDirLock::Acquire(engine::DataPath::Persistent(), &lockError);
+  if (!lock) {
     std::fprintf(stderr, "rimeholt: %s\n", lockError.c_str());
     return engine::DataDirLock::kInUseExitStatus;
   }
-  if (!lock) engine::Log::Warning(lockError);
+  // A file of the player's data that cannot be read is said at once, whatever the log shows;
+  // the window also shows a notice.
+  engine::ReadFailures::Listen([](const engine::ReadFailures::Failure& f) {
+    std::fprintf(stderr, "rimeholt: cannot read: %s: %s; it is left as it is and not saved over\n", f.what.c_str(),
+                 f.error.c_str());
+  });
   int exitCode = 0;
   if (options.headless) {
     exitCode = RunHeadless(options);
@@ -141,8 +146,10 @@ int main(int argc, char** argv) {
   // that failed during the run get one last try; what still cannot be written is named.
   engine::PlayerPrefs::Save();
   engine::SaveFailures::RetryPending();
+  // A run that lost some of the player's progress must not end as one that kept it all.
   for (const std::string& what : engine::SaveFailures::Unsaved()) {
     std::fprintf(stderr, "rimeholt: not saved: %s\n", what.c_str());
+    if (exitCode == 0) exitCode = 1;
   }
   return exitCode;
 }

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/ReadFailures.h"
 #include "engine/platform/SaveFailures.h"
 
 namespace persist_test {
@@ -142,6 +143,79 @@ TEST_F(ObjDataStoreTest, DamagedFilesAreReportedAndKeptAside) {
     std::filesystem::remove(DamagedCopiesIn(StoreDir())[0]);
   }
   EXPECT_EQ(ReadFile(StoreFile("good")), valid) << "a file that reads stays where it is";
+}
+
+// A store file that is there but cannot be read says nothing about its content: the career in
+// it must survive the run. It is neither moved aside nor saved over (the store's saves fail and
+// count as unsaved), the failure is reported, and the next run that can read it finds it whole.
+TEST_F(ObjDataStoreTest, AFileThatCannotBeReadIsNeitherMovedAsideNorSavedOver) {
+  using Step = engine::FileIO::ReadStep;
+  struct Case {
+    const char* what;
+    Step step;
+    int error;           // injected at `step`, or 0
+    const char* planted;  // "link" or "directory" where the file should be, or null
+  };
+  const Case cases[] = {
+      {"I/O error at the open", Step::Open, EIO, nullptr},
+      {"I/O error while reading", Step::Read, EIO, nullptr},
+      {"no permission", Step::Open, EACCES, nullptr},
+      {"a link to another file", Step::Open, 0, "link"},
+      {"a directory", Step::Open, 0, "directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    std::filesystem::remove_all(StoreDir());
+    const auto file = StoreFile("Career");
+    const auto elsewhere = DataDir() / "elsewhere";
+    KVDataStore::Get("Career")->Set<int>("exp", 5204);
+    std::string before = ReadFile(file);
+    if (c.planted) {
+      std::filesystem::rename(file, elsewhere);
+      if (std::string(c.planted) == "link") {
+        std::filesystem::create_symlink(elsewhere, file);
+      } else {
+        std::filesystem::create_directory(file);
+      }
+      before = ReadFile(elsewhere);
+    }
+    Restart();
+    engine::FileIO::SetReadFaultHookForTests([&](Step step, const std::filesystem::path& path) {
+      return step == c.step && path == file ? c.error : 0;
+    });
+    std::vector<engine::ReadFailures::Failure> unread;
+    const int listening = engine::ReadFailures::Listen([&](const auto& f) { unread.push_back(f); });
+    engine::LogCapture log;
+    auto career = KVDataStore::Get("Career");
+    engine::ReadFailures::Unlisten(listening);
+    engine::FileIO::SetReadFaultHookForTests(nullptr);
+    ASSERT_EQ(unread.size(), 1u);
+    EXPECT_EQ(unread[0].what, "ObjDataStore/Career");
+    if (c.error) {
+      EXPECT_NE(unread[0].error.find(std::strerror(c.error)), std::string::npos) << unread[0].error;
+    }
+    EXPECT_TRUE(LogMentions(log, "could not be read")) << "the player is told";
+    EXPECT_EQ(career->GetInt("exp", 15), 15) << "this run starts from the defaults";
+
+    career->Set<int>("exp", 16);
+    career->Set<int>("exp", 17);
+    EXPECT_FALSE(career->Save());
+    EXPECT_EQ(engine::SaveFailures::Unsaved(), std::vector<std::string>{"ObjDataStore/Career"});
+    EXPECT_FALSE(engine::SaveFailures::RetryPending()) << "not even the program's end saves over it";
+    EXPECT_EQ(DamagedCopiesIn(StoreDir()), std::vector<std::filesystem::path>{});
+    EXPECT_EQ(ReadFile(c.planted ? elsewhere : file), before);
+    if (c.planted && std::string(c.planted) == "link") {
+      EXPECT_TRUE(std::filesystem::is_symlink(file));
+    }
+
+    if (c.planted) {
+      std::filesystem::remove(file);
+      std::filesystem::rename(elsewhere, file);
+    }
+    Restart();
+    EXPECT_EQ(KVDataStore::Get("Career")->GetInt("exp", 15), 5204) << "the next run reads the career whole";
+  }
 }
 
 // Damaged copies of one file made within the same second keep every copy.

@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/NumberCulture.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/ReadFailures.h"
 #include "engine/platform/SaveFailures.h"
 
 namespace {
@@ -103,6 +104,33 @@ TEST_F(PrefsTest, ADamagedPreferenceFileStartsEmptyAndIsKeptAside) {
   EXPECT_EQ(ReadFile(copies[0]), "{\"half\": ") << "the flush wrote a new file beside the copy";
   Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("half", 7), 1);
+}
+
+// Preferences that cannot be read are not damaged: the file stays as it is and no flush of this
+// run replaces it, even when the run sets values; a later run that can read it finds them all.
+TEST_F(PrefsTest, AnUnreadablePreferenceFileIsNeitherMovedAsideNorSavedOver) {
+  PlayerPrefs::SetInt("TotalGames", 60);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const std::string before = ReadFile(PrefsFile());
+  Restart();
+  engine::FileIO::SetReadFaultHookForTests([](engine::FileIO::ReadStep step, const std::filesystem::path&) {
+    return step == engine::FileIO::ReadStep::Read ? EIO : 0;
+  });
+  std::vector<std::string> unread;
+  const int listening = engine::ReadFailures::Listen([&](const auto& f) { unread.push_back(f.what); });
+  engine::LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("TotalGames", 0), 0);
+  engine::ReadFailures::Unlisten(listening);
+  engine::FileIO::SetReadFaultHookForTests(nullptr);
+  EXPECT_EQ(unread, std::vector<std::string>{"prefs.json"});
+  EXPECT_TRUE(LogMentions(log, "could not be read"));
+  PlayerPrefs::SetInt("TotalGames", 1);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(engine::SaveFailures::Unsaved(), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(ReadFile(PrefsFile()), before);
+  EXPECT_EQ(DamagedCopiesIn(DataDir()), std::vector<std::filesystem::path>{});
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("TotalGames", 0), 60);
 }
 
 TEST_F(PrefsTest, NamesAndValuesAreStoredEnciphered) {

@@ -97,6 +97,32 @@ case_refuses_a_locked_data_directory() { # sim
   [[ $err == *"data directory $d is in use by another program"* ]] || fail "$err"
 }
 
+# A lock file that cannot be opened (a directory in its place) is no lock: refused with exit 3.
+case_refuses_a_lock_it_cannot_open() { # sim
+  local d err status=0
+  scratch d
+  mkdir "$d/writer.lock"
+  err=$("$1" --matches 1 --rivals 2 --data-dir "$d" 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 3 ] || fail "exit $status, not 3"
+  [[ $err == *"cannot open the lock file $d/writer.lock"* ]] || fail "$err"
+}
+
+# A store that is there but cannot be read (a link in its place) stops the run with exit 1,
+# naming it; nothing is moved aside and the file the link names keeps its bytes.
+case_stops_on_an_unreadable_store() { # sim
+  local d out before status=0
+  scratch d
+  "$1" --matches 1 --rivals 2 --data-dir "$d/career" >/dev/null
+  mv "$d/career/ObjDataStore/QelInitKVS" "$d/kept"
+  ln -s ../../kept "$d/career/ObjDataStore/QelInitKVS"
+  before=$(cksum <"$d/kept")
+  out=$("$1" --matches 1 --rivals 2 --data-dir "$d/career" 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "exit $status, not 1"
+  grep -q '^rimeholt-sim: cannot read: ObjDataStore/QelInitKVS: ' <<<"$out" || fail "the file is not named:"$'\n'"$out"
+  [ "$(cksum <"$d/kept")" = "$before" ] || fail "the store behind the link changed"
+  ! ls "$d/career/ObjDataStore" | grep -q damaged || fail "a file was moved aside"
+}
+
 # The readable line writes the kills out ("1 kill", "3 kills"), options after '=' as well.
 case_readable_line_writes_kills_out() { # sim
   first_line "$1" --matches=1 --rivals=3 | grep -Eq '^match 1 .*\(you\) [0-9]+ kills?( |$)' || fail "no kills written out"

@@ -11,6 +11,29 @@ case_headless_reaches_title() { # game
   [[ $out == *$'AdController 广告 InitWithSplash\nstate Title' ]] || fail "the title was not the last state reached:"$'\n'"$out"
 }
 
+# Progress that could not be saved ends the game with exit 1 and names the file.
+case_unsaved_progress_exits_1() { # game
+  local d out status=0
+  scratch d
+  out=$( (trap '' XFSZ; ulimit -f 0; exec "$1" --headless --frames 5 --data-dir "$d") 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "exit $status, not 1"
+  grep -qx 'rimeholt: not saved: prefs.json' <<<"$out" || fail "the lost file is not named:"$'\n'"$out"
+}
+
+# A lock that cannot be taken (a link planted in its place) keeps the game from starting with
+# exit 3 and the reason; the file the link names is left as it was.
+case_refuses_a_linked_lock() { # game
+  local d err status=0
+  scratch d
+  echo mine >"$d/target"
+  mkdir "$d/data"
+  ln -s ../target "$d/data/writer.lock"
+  err=$("$1" --headless --frames 5 --data-dir "$d/data" 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 3 ] || fail "exit $status, not 3"
+  [[ $err == *"writer.lock is a symbolic link"* ]] || fail "$err"
+  [ "$(cat "$d/target")" = mine ] || fail "the file behind the link was written"
+}
+
 case_rejects_bad_usage() { # game
   local line
   # One command line a row, its words apart at spaces.

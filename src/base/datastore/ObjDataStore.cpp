@@ -8,6 +8,7 @@
 #include "engine/core/RunState.h"
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/ReadFailures.h"
 #include "engine/platform/SaveFailures.h"
 
 namespace QelBase::DataStore {
@@ -31,11 +32,11 @@ void ObjDataStore::InitDir() {
   if (isInitDir) return;
   std::filesystem::path directory = Directory();
   std::error_code ec;
-  if (!std::filesystem::is_directory(directory, ec)) std::filesystem::create_directories(directory, ec);
+  std::string error;
   // A directory that could not be made is tried again next time; the write that follows
   // reports the failure.
-  if (ec) {
-    engine::Log::Warning("Cannot create " + directory.string() + ": " + ec.message());
+  if (!std::filesystem::is_directory(directory, ec) && !engine::FileIO::CreatePrivateDirectories(directory, &error)) {
+    engine::Log::Warning("Cannot create " + directory.string() + ": " + error);
     return;
   }
   isInitDir = true;
@@ -62,6 +63,13 @@ void ObjDataStore::KeepDamaged(const std::string& key) {
   }
 }
 
+void ObjDataStore::KeepUnreadable(const std::string& key, const std::string& failure) {
+  unreadable_.try_emplace(key, false);
+  engine::Log::Warning("The store file " + SaveName(key) + " could not be read (" + failure +
+                       "); it is left as it is, the store starts from its defaults and is not saved in this run");
+  engine::ReadFailures::Report(SaveName(key), failure);
+}
+
 std::string ObjDataStore::Dir() {
   InitDir();
   return dir;
@@ -77,6 +85,17 @@ std::string ObjDataStore::GetPath(const std::string& key) {
 
 bool ObjDataStore::SaveText(const std::string& key, const std::string& json) {
   std::string error;
+  if (auto it = unreadable_.find(key); it != unreadable_.end()) {
+    // Written now, the defaults this run started from would replace what the file still holds.
+    error = "not saved over: the file could not be read in this run";
+    if (!it->second) {
+      it->second = true;
+      engine::Log::Warning("Fail to save key:" + key);
+      engine::Log::Warning(error);
+    }
+    engine::SaveFailures::Report(SaveName(key), error);
+    return false;
+  }
   try {
     std::string text = encryptData ? enc.EncryptString(json) : json;
     if (engine::FileIO::WriteAtomically(GetPath(key), text, &error)) {
@@ -93,7 +112,7 @@ bool ObjDataStore::SaveText(const std::string& key, const std::string& json) {
 }
 
 std::optional<std::string> ObjDataStore::ReadJsonText(const std::string& key, const char* notFoundPrefix,
-                                                      std::string& failure) {
+                                                      std::string& failure, bool& unreadable) {
   std::string path;
   try {
     path = GetPath(key);
@@ -101,16 +120,20 @@ std::optional<std::string> ObjDataStore::ReadJsonText(const std::string& key, co
     failure = e.what();
     return std::nullopt;
   }
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    if (DSLogLevel::IsVerbose()) engine::Log::Info(notFoundPrefix + key + " not found");
-    return std::nullopt;
+  engine::FileIO::ReadResult file = engine::FileIO::Read(path);
+  switch (file.status) {
+    case engine::FileIO::ReadStatus::Missing:
+      if (DSLogLevel::IsVerbose()) engine::Log::Info(notFoundPrefix + key + " not found");
+      return std::nullopt;
+    case engine::FileIO::ReadStatus::Failed:
+      failure = std::move(file.error);
+      unreadable = true;
+      return std::nullopt;
+    case engine::FileIO::ReadStatus::Read:
+      break;
   }
-  auto text = engine::FileIO::ReadAll(path, &failure);
-  if (!text) return std::nullopt;
-  if (!encryptData) return text;
-  auto json = enc.TryDecryptString(*text, &failure);
-  return json;
+  if (!encryptData) return std::move(file.text);
+  return enc.TryDecryptString(file.text, &failure);
 }
 
 ObjDataStore::RemoveResult ObjDataStore::RemoveFile(const std::string& key) {
@@ -138,8 +161,10 @@ bool ObjDataStore::RemoveAll() {
   engine::Log::Info("Noww remove all object  " + directory.string());
   std::filesystem::remove_all(directory, ec);
   if (ec) engine::Log::Warning("Cannot remove " + directory.string() + ": " + ec.message());
-  std::filesystem::create_directories(directory, ec);
-  if (ec) engine::Log::Warning("Cannot create " + directory.string() + ": " + ec.message());
+  std::string error;
+  if (!engine::FileIO::CreatePrivateDirectories(directory, &error)) {
+    engine::Log::Warning("Cannot create " + directory.string() + ": " + error);
+  }
   return true;
 }
 

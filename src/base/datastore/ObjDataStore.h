@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ namespace QelBase::DataStore {
 // Writes replace a file atomically; a failed write leaves the old file and reports false.
 // Reads never throw: a missing or damaged file is logged and reported as "nothing read", and a
 // damaged one is renamed to "<key>.damaged-<UTC time>" so that no later save replaces it.
+// A file that is there but cannot be read (an I/O error, no permission, a link) is not damage:
+// it is left where it is, reported to engine::ReadFailures, and this store does not save over
+// it for the rest of the run (the saves fail and are reported as unsaved) unless a later read
+// of it succeeds.
 class ObjDataStore {
  public:
   static constexpr const char* DefaultDirName = "ObjDataStore";
@@ -103,7 +108,13 @@ class ObjDataStore {
   template <class ReadFn>
   bool ReadRecord(const std::string& key, const char* notFoundPrefix, const char* failurePrefix, ReadFn read) {
     std::string failure;
-    std::optional<std::string> json = ReadJsonText(key, notFoundPrefix, failure);
+    bool unreadable = false;
+    std::optional<std::string> json = ReadJsonText(key, notFoundPrefix, failure, unreadable);
+    if (unreadable) {
+      KeepUnreadable(key, failure);
+      return false;
+    }
+    unreadable_.erase(key);
     if (json) {
       try {
         read(*json);
@@ -122,10 +133,13 @@ class ObjDataStore {
   // A file that is there but does not read is moved aside before the caller, now on defaults,
   // saves over it and the player's data is gone for good.
   void KeepDamaged(const std::string& key);
+  // A file that is there but could not be read stays as it is and is not saved over.
+  void KeepUnreadable(const std::string& key, const std::string& failure);
 
   // The JSON text of the file, or nothing: with `failure` empty when there is no file, else
-  // saying why the file could not be read or deciphered.
-  std::optional<std::string> ReadJsonText(const std::string& key, const char* notFoundPrefix, std::string& failure);
+  // saying why the file could not be read (`unreadable` set) or deciphered.
+  std::optional<std::string> ReadJsonText(const std::string& key, const char* notFoundPrefix, std::string& failure,
+                                          bool& unreadable);
   void InitDir();
   std::filesystem::path Directory() const;
 
@@ -134,6 +148,8 @@ class ObjDataStore {
   std::shared_ptr<IDataPath> dataPath;
   EncryptHelper enc;
   bool isInitDir = false;
+  // Keys whose file could not be read in this run, with whether their refused save was logged.
+  std::map<std::string, bool> unreadable_;
 
   inline static std::shared_ptr<ObjDataStore> defaultInstance;
 };

@@ -32,6 +32,7 @@ void BuildScreens(HoldBigBallActor* player) {
   screens::BuildCountDownScreen();
   screens::BuildRatePopup();
   screens::BuildAdsOverlay();
+  screens::BuildReadFailureNotice();
 }
 
 }  // namespace content

@@ -15,6 +15,7 @@ namespace content {
 //   achievement popup                                               900
 //   rate dialog, made when offered (after a won match)              950
 //   advertisements the stand-in SDK puts on screen                  1000
+//   the notice that saved data could not be read                    1100
 void BuildScreens(HoldBigBallActor* player);
 
 namespace screens {
@@ -30,6 +31,7 @@ void BuildCountDownScreen();
 // The rate dialog's template and the moment it is offered.
 void BuildRatePopup();
 void BuildAdsOverlay();
+void BuildReadFailureNotice();
 }  // namespace screens
 
 }  // namespace content

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <vector>
+
+#include "engine/platform/FileIO.h"
 
 namespace engine {
 namespace {
@@ -46,11 +49,21 @@ std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& d
     if (error) *error = std::move(text);
     return nullptr;
   };
-  std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
+  std::string dirError;
+  if (!FileIO::CreatePrivateDirectories(directory, &dirError)) return fail("cannot make the data directory: " + dirError);
   const std::filesystem::path file = directory / FileName;
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
+  // Never through a link: opening one planted here would truncate whatever file it points at.
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ELOOP) return fail("the lock file " + file.string() + " is a symbolic link; it is not followed");
+    return fail("cannot open the lock file " + file.string() + ": " + std::strerror(err));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail("the lock file " + file.string() + " is not a regular file");
+  }
   int result;
   do {
     result = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -65,6 +78,8 @@ std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& d
                 (holder.empty() ? std::string() : " (process " + holder + ")") +
                 "; only one program may write it at a time");
   }
+  // Older builds made the file readable by everyone; it only ever needs its owner.
+  if ((info.st_mode & 0777) != 0600) ::fchmod(fd, 0600);
   // Only a help for the message above: a full disk that keeps the id out harms nothing.
   const std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd, 0) == 0) {

@@ -16,13 +16,16 @@ namespace engine {
 class DataDirLock {
  public:
   static constexpr std::string_view FileName = "writer.lock";
-  // The exit status of a program refused because another one holds the lock.
+  // The exit status of a program refused the lock: another one holds it, or it cannot be taken.
   static constexpr int kInUseExitStatus = 3;
 
-  // Takes the lock of `directory` (created if missing). Null and `error` when another program
-  // holds it ("... is in use by another program (process N) ...", and `inUse` set) or the lock
-  // file cannot be made (`inUse` cleared: the directory cannot be written at all, and the
-  // writes will say so themselves). The lock is held until the returned object is destroyed.
+  // Takes the lock of `directory` (created with its parents, owner only, if missing). Null and
+  // `error` when another program holds it ("... is in use by another program (process N) ...",
+  // and `inUse` set) or it cannot be taken for another reason (`inUse` cleared): the directory
+  // or the lock file cannot be made or opened, the lock file is a link or not a file, or the
+  // system refuses the lock. Either way the program must not write there: without the lock a
+  // second writer would go unnoticed. The lock file is never opened through a link and is
+  // readable by its owner only. The lock is held until the returned object is destroyed.
   static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& directory, std::string* error = nullptr,
                                               bool* inUse = nullptr);
 

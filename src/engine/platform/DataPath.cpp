@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
 
 namespace engine {
 namespace {
@@ -45,8 +46,10 @@ std::filesystem::path DataPath::Persistent() {
   std::filesystem::path directory = HasDirectoryOverride() ? Override() : PlatformDefault();
   std::error_code ec;
   if (!std::filesystem::is_directory(directory, ec)) {
-    std::filesystem::create_directories(directory, ec);
-    if (ec) Log::Warning("Cannot create the data directory " + directory.string() + ": " + ec.message());
+    std::string error;
+    if (!FileIO::CreatePrivateDirectories(directory, &error)) {
+      Log::Warning("Cannot create the data directory " + directory.string() + ": " + error);
+    }
   }
   return directory;
 }

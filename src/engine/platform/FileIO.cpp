@@ -1,6 +1,7 @@
 #include "engine/platform/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,8 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/RunState.h"
 
@@ -21,6 +20,11 @@ bool syncToDisk = true;
 
 FileIO::FaultHook& Hook() {
   static FileIO::FaultHook hook;
+  return hook;
+}
+
+FileIO::ReadFaultHook& ReadHook() {
+  static FileIO::ReadFaultHook hook;
   return hook;
 }
 
@@ -135,7 +139,32 @@ std::optional<std::filesystem::path> FileIO::MoveAside(const std::filesystem::pa
   return std::filesystem::path(aside);
 }
 
+bool FileIO::CreatePrivateDirectories(const std::filesystem::path& directory, std::string* error) {
+  std::filesystem::path built;
+  for (const auto& part : directory) {
+    built /= part;
+    struct stat info {};
+    if (::stat(built.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return SetError(error, built.string() + ": not a directory");
+      continue;
+    }
+    if (errno != ENOENT) return SetError(error, Describe("cannot look at", built, errno));
+    if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) return SetError(error, Describe("cannot create", built, errno));
+    // The umask may have taken the owner's own bits away; what mkdir made is ours to set.
+    if (::chmod(built.c_str(), 0700) != 0) return SetError(error, Describe("cannot set the mode of", built, errno));
+  }
+  return true;
+}
+
 bool FileIO::WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  // The rename would replace a link rather than write through it, but a link there was planted:
+  // the file it stands for is not ours to replace either.
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    return SetError(error, path.string() +
+                               (S_ISLNK(existing.st_mode) ? ": a symbolic link where a file should be; it is not replaced"
+                                                          : ": not a regular file; it is not replaced"));
+  }
   std::string pattern = path.string() + ".XXXXXX" + std::string(TempSuffix);
   int fd = -1;
   if (int fault = InjectedFault(WriteStep::Create, {}, path)) {
@@ -146,7 +175,7 @@ bool FileIO::WriteAtomically(const std::filesystem::path& path, std::string_view
   if (fd < 0) return SetError(error, Describe("cannot create", pattern, errno));
   const std::filesystem::path temp = pattern;
   // mkstemp makes the file readable and writable by its owner only, as befits a player's data,
-  // and it stays so once renamed.
+  // and it stays so once renamed. It creates exclusively, which never follows a link.
 
   auto fail = [&](const char* what) {
     int err = CloseKeepingErrno(fd);
@@ -185,24 +214,77 @@ bool FileIO::WriteAtomically(const std::filesystem::path& path, std::string_view
   return true;
 }
 
+FileIO::ReadResult FileIO::Read(const std::filesystem::path& path) {
+  ReadResult result;
+  auto failed = [&](std::string text) {
+    result.status = ReadStatus::Failed;
+    result.error = std::move(text);
+    return std::move(result);
+  };
+  int fd = -1;
+  if (int fault = ReadHook() ? ReadHook()(ReadStep::Open, path) : 0) {
+    errno = fault;
+  } else {
+    // Not through a link: a link planted where a data file belongs would make us read (and a
+    // later save replace) whatever it points at. Non-blocking, so that a FIFO there cannot
+    // hang the program; a regular file ignores the flag.
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  }
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) {
+      result.status = ReadStatus::Missing;
+      result.error = path.string() + ": no such file";
+      return result;
+    }
+    if (err == ELOOP) return failed(path.string() + ": a symbolic link where a file should be; it is not followed");
+    return failed(Describe("cannot open", path, err));
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return failed(Describe("cannot read", path, errno));
+  if (!S_ISREG(info.st_mode)) return failed(path.string() + ": not a regular file");
+  const auto expected = static_cast<std::size_t>(info.st_size);
+  result.text.resize(expected);
+  std::size_t got = 0;
+  bool first = true;
+  for (;;) {
+    if (got == result.text.size()) result.text.resize(got + 4096);  // the file grew, or was empty
+    ssize_t n;
+    if (int fault = first && ReadHook() ? ReadHook()(ReadStep::Read, path) : 0) {
+      errno = fault;
+      n = -1;
+    } else {
+      n = ::read(fd, result.text.data() + got, result.text.size() - got);
+    }
+    first = false;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failed(Describe("cannot read", path, errno));
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  // Fewer bytes than the file holds: what came back is a piece, not the file.
+  if (got < expected) {
+    return failed("cannot read " + path.string() + ": the read stopped after " + std::to_string(got) + " of " +
+                  std::to_string(expected) + " bytes");
+  }
+  result.text.resize(got);
+  result.status = ReadStatus::Read;
+  return result;
+}
+
 std::optional<std::string> FileIO::ReadAll(const std::filesystem::path& path, std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    SetError(error, path.string() + ": not a readable file");
+  ReadResult result = Read(path);
+  if (!result) {
+    SetError(error, std::move(result.error));
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    SetError(error, Describe("cannot open", path, errno));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    SetError(error, "cannot read " + path.string());
-    return std::nullopt;
-  }
-  return std::move(text).str();
+  return std::move(result.text);
 }
 
 void FileIO::SetSyncToDisk(bool on) { syncToDisk = on; }
@@ -211,6 +293,11 @@ void FileIO::SetFaultHookForTests(FaultHook hook) {
   // A test that forgets to take its hook away must not break the next one.
   if (hook) RunState::OnReset([] { Hook() = nullptr; });
   Hook() = std::move(hook);
+}
+
+void FileIO::SetReadFaultHookForTests(ReadFaultHook hook) {
+  if (hook) RunState::OnReset([] { ReadHook() = nullptr; });
+  ReadHook() = std::move(hook);
 }
 
 bool FileIO::SyncToDisk() { return syncToDisk; }

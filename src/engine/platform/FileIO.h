@@ -16,7 +16,8 @@ class FileIO {
   // the target (same directory, so the rename cannot cross file systems), which is flushed to
   // disk and renamed over the target; the directory is then flushed so that the rename itself
   // survives a power loss. On failure the old file is untouched, the temporary file is removed
-  // and `error` (when given) says what failed.
+  // and `error` (when given) says what failed. A symbolic link or anything but a regular file
+  // where `path` should be is refused rather than replaced.
   static bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes,
                               std::string* error = nullptr);
 
@@ -42,8 +43,27 @@ class FileIO {
   // True for a name that MoveAside gives.
   static bool IsDamagedCopyName(std::string_view fileName);
 
-  // The whole content of a regular file, or nothing (and `error`) when it cannot be read.
+  // How a whole-file read ended. A file that is there but cannot be read (an I/O error, no
+  // permission, a read that stops short, a link or a directory where the file should be) is
+  // Failed, which says nothing about its content: its caller must neither take it for damaged
+  // nor write over it, as the next start may read it whole.
+  enum class ReadStatus { Read, Missing, Failed };
+  struct ReadResult {
+    ReadStatus status = ReadStatus::Failed;
+    std::string text;   // the whole file, when Read
+    std::string error;  // why not, otherwise
+    explicit operator bool() const { return status == ReadStatus::Read; }
+  };
+  // Reads the regular file `path` whole. A symbolic link there is not followed (Failed).
+  static ReadResult Read(const std::filesystem::path& path);
+  // The whole content of a regular file, or nothing (and `error`) when it is missing or cannot
+  // be read.
   static std::optional<std::string> ReadAll(const std::filesystem::path& path, std::string* error = nullptr);
+
+  // Makes `directory` and its missing parents readable, writable and searchable by their owner
+  // only (0700, whatever the umask), as befits a player's data; directories that are there
+  // already are left as they are. False (and `error`) when one cannot be made.
+  static bool CreatePrivateDirectories(const std::filesystem::path& directory, std::string* error = nullptr);
 
   // Benchmarks only: skips the two fsync calls so that a measurement shows the cost of our own
   // work rather than the disk's. Everything else must keep the default (on).
@@ -57,6 +77,11 @@ class FileIO {
   enum class WriteStep { Create, Write, Flush, Rename };
   using FaultHook = std::function<int(WriteStep, const std::filesystem::path& temp, const std::filesystem::path& target)>;
   static void SetFaultHookForTests(FaultHook hook);
+  // Tests only: the same for Read, which fails with the hook's errno at the open or at the
+  // first read of `path`.
+  enum class ReadStep { Open, Read };
+  using ReadFaultHook = std::function<int(ReadStep, const std::filesystem::path& path)>;
+  static void SetReadFaultHookForTests(ReadFaultHook hook);
 };
 
 }  // namespace engine

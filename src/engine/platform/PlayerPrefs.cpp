@@ -9,6 +9,7 @@
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/ReadFailures.h"
 #include "engine/platform/SaveFailures.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ struct Loaded {
   std::filesystem::path file;
   PlayerPrefs::Entries entries;
   bool dirty = false;
+  bool unreadable = false;  // the file is there but could not be read: never saved over
   // Preferences dropped with a failed flush pending (a reset of the run) take its retry along.
   ~Loaded() { SaveFailures::Settle(this); }
 };
@@ -40,10 +42,17 @@ Loaded& Prefs() {
     if (DataDirLock::HeldFor(directory)) {
       FileIO::RemoveLeftoverTemporaries(directory, state->file.filename().string());
     }
-    std::error_code ec;
-    if (std::filesystem::exists(state->file, ec)) {
+    FileIO::ReadResult file = FileIO::Read(state->file);
+    if (file.status == FileIO::ReadStatus::Failed) {
+      // Not damage: the file is left as it is and not saved over in this run, which starts
+      // from empty preferences.
+      state->unreadable = true;
+      Log::Warning("The stored preferences could not be read (" + file.error +
+                   "); they are left as they are and not saved in this run");
+      ReadFailures::Report(std::string(PlayerPrefs::FileName), file.error);
+    } else if (file) {
       std::string error;
-      if (auto entries = PlayerPrefs::ReadFile(state->file, &error)) {
+      if (auto entries = PlayerPrefs::Parse(file.text, state->file, &error)) {
         state->entries = std::move(*entries);
       } else {
         Log::Warning("Stored preferences are unreadable and start empty: " + error);
@@ -120,6 +129,11 @@ bool PlayerPrefs::Save() {
   Loaded& prefs = Prefs();
   if (!prefs.dirty) return true;
   std::string error;
+  if (prefs.unreadable) {
+    error = "not saved over: the file could not be read in this run";
+    SaveFailures::Report(std::string(FileName), error);
+    return false;
+  }
   if (!FileIO::WriteAtomically(prefs.file, Serialize(prefs.entries), &error)) {
     Log::Warning("Cannot save the stored preferences: " + error);
     SaveFailures::Report(std::string(FileName), error);
@@ -150,7 +164,12 @@ std::string PlayerPrefs::Serialize(const Entries& entries) {
 std::optional<PlayerPrefs::Entries> PlayerPrefs::ReadFile(const std::filesystem::path& path, std::string* error) {
   auto text = FileIO::ReadAll(path, error);
   if (!text) return std::nullopt;
-  auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+  return Parse(*text, path, error);
+}
+
+std::optional<PlayerPrefs::Entries> PlayerPrefs::Parse(std::string_view text, const std::filesystem::path& path,
+                                                       std::string* error) {
+  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     if (error) *error = path.string() + ": not a preference file";
     return std::nullopt;

@@ -13,7 +13,9 @@ namespace engine {
 // The platform's stored preferences: texts and 32-bit integers by name. Changes stay in memory
 // until Save() writes them, all at once, to one file in the persistent data directory. The file
 // is read on first use; a damaged file is reported, renamed to "prefs.json.damaged-<UTC time>"
-// so that no flush replaces it, and the preferences start empty.
+// so that no flush replaces it, and the preferences start empty. A file that is there but
+// cannot be read (engine::ReadFailures) is left as it is, the preferences start empty, and
+// Save refuses to write over it for the rest of the run.
 class PlayerPrefs {
  public:
   static constexpr std::string_view FileName = "prefs.json";
@@ -43,6 +45,9 @@ class PlayerPrefs {
   // Reads a preference file without touching the live preferences; for inspection tools.
   static std::optional<Entries> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
   static std::string Serialize(const Entries& entries);
+  // The entries of a preference file's text; `path` names it in the error.
+  static std::optional<Entries> Parse(std::string_view text, const std::filesystem::path& path,
+                                      std::string* error = nullptr);
 };
 
 }  // namespace engine

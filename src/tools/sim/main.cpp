@@ -21,6 +21,7 @@
 #include "engine/platform/DataDirLock.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/ReadFailures.h"
 #include "engine/platform/SaveFailures.h"
 #include "tools/sim/Careers.h"
 #include "tools/sim/MatchRecorder.h"
@@ -39,14 +40,13 @@ int Run(const sim::SimOptions& options, sim::CareerTotals& totals) {
     engine::DataPath::SetDirectory(options.dataDir);
   }
   // One writer per career: a second program on it would save over this one's games.
+  // A lock that cannot be taken for any reason guards nothing: the run does not start.
   std::string lockError;
-  bool inUse = false;
-  auto lock = engine::DataDirLock::Acquire(engine::DataPath::Persistent(), &lockError, &inUse);
-  if (!lock && inUse) {
+  auto lock = engine::DataDirLock::Acquire(engine::DataPath::Persistent(), &lockError);
+  if (!lock) {
     std::fprintf(stderr, "rimeholt-sim: %s\n", lockError.c_str());
     return engine::DataDirLock::kInUseExitStatus;
   }
-  if (!lock) std::fprintf(stderr, "rimeholt-sim: %s\n", lockError.c_str());
   // Only failures reach the terminal; the game's information lines would drown the results.
   engine::Log::AddSink([](const engine::LogEntry& e) {
     if (e.level == engine::LogLevel::Error) std::fprintf(stderr, "[error] %s\n", e.text.c_str());
@@ -57,6 +57,15 @@ int Run(const sim::SimOptions& options, sim::CareerTotals& totals) {
   engine::SaveFailures::Listen([&failedFiles](const engine::SaveFailures::Failure& f) {
     if (std::find(failedFiles.begin(), failedFiles.end(), f.what) == failedFiles.end()) failedFiles.push_back(f.what);
     std::fprintf(stderr, "rimeholt-sim: save failed: %s: %s\n", f.what.c_str(), f.error.c_str());
+  });
+
+  // A file of the career that is there but cannot be read leaves the run on defaults: its
+  // matches would not be the career's, so the run stops at once (the file itself is kept as it
+  // is, and nothing saves over it).
+  bool unreadable = false;
+  engine::ReadFailures::Listen([&unreadable](const engine::ReadFailures::Failure& f) {
+    unreadable = true;
+    std::fprintf(stderr, "rimeholt-sim: cannot read: %s: %s\n", f.what.c_str(), f.error.c_str());
   });
 
   engine::AdsSdk::SetBehaviour(options.ads);
@@ -73,7 +82,7 @@ int Run(const sim::SimOptions& options, sim::CareerTotals& totals) {
   // One physics step per frame: the fewest frames for the same simulated time.
   engine::ManualClock clock(engine::Time::kFixedDeltaTime);
   const auto wallStart = std::chrono::steady_clock::now();
-  while (!recorder.Finished()) scene.RunFrame(clock.NextFrame());
+  while (!recorder.Finished() && !unreadable) scene.RunFrame(clock.NextFrame());
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   engine::PlayerPrefs::Save();
@@ -88,13 +97,17 @@ int Run(const sim::SimOptions& options, sim::CareerTotals& totals) {
   }
   for (const std::string& what : unsaved) std::fprintf(stderr, "rimeholt-sim: not saved: %s\n", what.c_str());
   const int failedSaves = static_cast<int>(unsaved.size());
-  recorder.PrintSummary(engine::Time::time(), wall, failedSaves);
+  if (unreadable) {
+    std::fprintf(stderr, "rimeholt-sim: stopped: the career could not be read whole; the files named are left as they are\n");
+  } else {
+    recorder.PrintSummary(engine::Time::time(), wall, failedSaves);
+  }
   totals = {options.matches, failedSaves, engine::Time::time()};
   if (!scratch.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
   }
-  return failedSaves > 0 ? 1 : 0;
+  return failedSaves > 0 || unreadable ? 1 : 0;
 }
 
 }  // namespace
