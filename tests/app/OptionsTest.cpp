@@ -81,6 +81,8 @@ TEST(Options, BadAttachedValuesAreRefusedAsBadSeparateOnes) {
       {{"--data-dir", "--json"}, "--data-dir needs a value, not the option '--json'"},
       {{"--frames", "-3"}, "--frames needs a whole number of frames, not '-3'"},
       {{"--headless", "extra"}, "unexpected argument 'extra'"},
+      // An echoed argument stays on the error's one line, its control characters escaped.
+      {{"--bo\ngus\x1b[31m"}, "unknown option '--bo\\ngus\\x1b[31m'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

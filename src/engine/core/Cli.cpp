@@ -51,27 +51,29 @@ std::string Normalise(const CLI::App& app, const std::vector<std::string>& args,
   return {};
 }
 
-}  // namespace
-
-CLI::Option* AddValue(CLI::App& app, const std::string& name, const std::string& valueName,
-                      const std::string& description, Take take) {
-  // A refusal ends the parse with the program's own words as the whole message.
-  auto keep = [take = std::move(take)](const std::string& value) {
-    if (std::string refused = take(value); !refused.empty()) throw CLI::ValidationError(refused);
-  };
-  return app.add_option_function<std::string>(name, keep, description)->type_name(valueName)->trigger_on_parse();
+// An argument echoed in an error is shown with its control characters escaped ("\n", "\x1b"),
+// so that the error stays one line and cannot move the terminal's cursor or change its colours.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      static const char* const digits = "0123456789abcdef";
+      shown += "\\x";
+      shown += digits[byte >> 4];
+      shown += digits[byte & 0xf];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
-CLI::Option* AddSwitch(CLI::App& app, const std::string& name, const std::string& description,
-                       std::function<void()> on) {
-  return app.add_flag_callback(name, std::move(on), description)->trigger_on_parse();
-}
-
-CLI::Option* AddSwitch(CLI::App& app, const std::string& name, const std::string& description, bool& on) {
-  return AddSwitch(app, name, description, [&on] { on = true; });
-}
-
-std::string Parse(CLI::App& app, const std::vector<std::string>& args) {
+std::string Run(CLI::App& app, const std::vector<std::string>& args) {
   std::vector<std::string> words;
   if (std::string error = Normalise(app, args, words); !error.empty()) return error;
   // What no declaration takes is reported below, in the same words for every program.
@@ -93,6 +95,28 @@ std::string Parse(CLI::App& app, const std::vector<std::string>& args) {
   if (commands && app.get_subcommands().empty()) return "unknown command '" + extra.front() + "'";
   return "unexpected argument '" + extra.front() + "'";
 }
+
+}  // namespace
+
+CLI::Option* AddValue(CLI::App& app, const std::string& name, const std::string& valueName,
+                      const std::string& description, Take take) {
+  // A refusal ends the parse with the program's own words as the whole message.
+  auto keep = [take = std::move(take)](const std::string& value) {
+    if (std::string refused = take(value); !refused.empty()) throw CLI::ValidationError(refused);
+  };
+  return app.add_option_function<std::string>(name, keep, description)->type_name(valueName)->trigger_on_parse();
+}
+
+CLI::Option* AddSwitch(CLI::App& app, const std::string& name, const std::string& description,
+                       std::function<void()> on) {
+  return app.add_flag_callback(name, std::move(on), description)->trigger_on_parse();
+}
+
+CLI::Option* AddSwitch(CLI::App& app, const std::string& name, const std::string& description, bool& on) {
+  return AddSwitch(app, name, description, [&on] { on = true; });
+}
+
+std::string Parse(CLI::App& app, const std::vector<std::string>& args) { return Printable(Run(app, args)); }
 
 namespace {
 
@@ -125,7 +149,8 @@ std::string Help(const CLI::App& app, std::size_t column) {
   for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
     std::string head = command->get_name();
     for (const CLI::Option* word : command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
-      head += " " + word->get_name(true);
+      head += ' ';
+      head += word->get_name(true);
     }
     Column(out, head, command->get_description(), column);
   }
