@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -172,6 +173,19 @@ TEST_F(PrefsTest, TypedValuesAndTheirDefaults) {
   EXPECT_EQ(Prefs::LoadEncryptedFloat("comma", 0), 2.5f);
 }
 
+// Text that is not UTF-8 would be enciphered and then refused by the reader, so it is never
+// stored: the value before it stays, and what is stored always reads back.
+TEST_F(PrefsTest, TextThatIsNotUtf8IsNotStored) {
+  Prefs::SaveEncryptedString("UserName", "Snow");
+  engine::LogCapture log;
+  Prefs::SaveEncryptedString("UserName", "Sn\xFFw");
+  Prefs::SaveEncryptedString("Gr\xC3", "x");
+  EXPECT_TRUE(LogMentions(log, "not UTF-8"));
+  Restart();
+  EXPECT_EQ(Prefs::LoadEncryptedString("UserName", "none"), "Snow");
+  EXPECT_EQ(PlayerPrefs::Keys().size(), 1u);
+}
+
 TEST_F(PrefsTest, LoadAndSaveStoresTheResult) {
   EXPECT_EQ(Prefs::LoadAndSaveEncryptedInt("count", 5), 5);
   EXPECT_TRUE(Prefs::HasEncryptedKey("count"));
@@ -219,6 +233,50 @@ TEST_F(PrefsTest, AValueThatNoLongerDeciphersReadsAsTheDefault) {
     EXPECT_EQ(Prefs::LoadEncryptedString("RateData", "d"), "d") << value;
     EXPECT_TRUE(log.Contains("Fail to decrypt preference for key:RateData")) << value;
     EXPECT_EQ(PlayerPrefs::GetString(name), value) << "left as it is until it is written again";
+  }
+}
+
+// One value that does not read must not cost the player its old content: before the first save
+// of the run that replaces such a value, the whole file is kept aside, once a run; a save that
+// leaves the bad value alone keeps nothing.
+TEST_F(PrefsTest, TheFileIsKeptAsideBeforeAValueThatDidNotReadIsReplaced) {
+  const auto& enc = Prefs::enc();  // for the cases only: a restart makes the cipher again
+  struct Case {
+    const char* what;
+    std::string stored;               // the enciphered value under "TotalGames"
+    std::function<void()> read;       // the reader that meets it
+  };
+  const Case cases[] = {
+      {"does not decipher", "AAAA", [] { EXPECT_EQ(Prefs::LoadAndSaveEncryptedInt("TotalGames", 2), 2); }},
+      {"not an integer", enc.EncryptString("sixty"), [] { EXPECT_EQ(Prefs::LoadAndSaveEncryptedInt("TotalGames", 2), 2); }},
+      {"not a boolean", enc.EncryptString("yes"), [] { EXPECT_FALSE(Prefs::LoadAndSaveEncryptedBool("TotalGames", false)); }},
+      {"not a record", enc.EncryptString("{\"Selected\":3}"), [] {
+         EXPECT_FALSE(Prefs::LoadEncryptedObject<SkinData>("TotalGames"));
+         Prefs::SaveEncryptedObject("TotalGames", SkinData{});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    std::filesystem::remove_all(DataDir());
+    std::filesystem::create_directories(DataDir());
+    Prefs::SetEncryptedInt("VibrateOn", 1);
+    PlayerPrefs::SetString(Prefs::enc().EncryptString("TotalGames"), c.stored);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string before = ReadFile(PrefsFile());
+    Restart();
+    engine::LogCapture log;
+    EXPECT_EQ(Prefs::LoadEncryptedInt("VibrateOn", 0), 1);
+    Prefs::SaveEncryptedInt("VibrateOn", 0);
+    EXPECT_EQ(DamagedCopiesIn(DataDir()), std::vector<std::filesystem::path>{}) << "the bad value is not replaced yet";
+    c.read();
+    auto copies = DamagedCopiesIn(DataDir());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].filename().string().rfind("prefs.json.damaged-", 0), 0u) << copies[0];
+    EXPECT_NE(ReadFile(copies[0]).find(c.stored), std::string::npos) << "the copy holds the old value";
+    EXPECT_NE(ReadFile(PrefsFile()), before) << "the save went through";
+    Prefs::SaveEncryptedInt("TotalGames", 3);
+    EXPECT_EQ(DamagedCopiesIn(DataDir()).size(), 1u) << "once a run";
   }
 }
 

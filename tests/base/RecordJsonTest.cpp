@@ -112,9 +112,12 @@ TEST(RecordJson, ReadingIntoAnExistingRecordKeepsMembersTheTextLeavesOut) {
 }
 
 TEST(RecordJson, AFailedReadLeavesTheRecordUntouched) {
-  const char* texts[] = {
+  using namespace std::string_literals;
+  const std::string texts[] = {
       "",
       "not json",
+      "{\"count\":1}\0garbage"s,
+      "{\"count\":1}\0"s,
       R"({"count":1)",
       R"([1,2])",
       R"({"count":1,"name":5})",
@@ -128,7 +131,7 @@ TEST(RecordJson, AFailedReadLeavesTheRecordUntouched) {
       R"({"coins":[{"key":"x","current":"many"}]})",
       R"({"count":1,"name":"\ud800"})",
   };
-  for (const char* text : texts) {
+  for (const std::string& text : texts) {
     Sample s = Filled();
     EXPECT_THROW(RecordJson::Read(text, s), RecordJsonError) << text;
     EXPECT_EQ(s.count, -7) << text;

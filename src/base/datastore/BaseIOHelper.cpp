@@ -30,6 +30,14 @@ const EncryptHelper& BaseIOHelper::Prefs::enc() {
 }
 
 void BaseIOHelper::Prefs::SetEncryptedString(std::string_view key, std::string_view value) {
+  // The reader refuses deciphered bytes that are not UTF-8 (that check is what tells most
+  // damaged values from good ones), so such a value would be written and then never read
+  // back: it is refused here, and the value stored before stays.
+  if (!DataStore::IsValidUtf8(key) || !DataStore::IsValidUtf8(value)) {
+    engine::Log::Warning("Preference for key:" + std::string(DataStore::IsValidUtf8(key) ? key : "(not UTF-8)") +
+                         " not stored: it is not UTF-8 text");
+    return;
+  }
   PlayerPrefs::SetString(enc().EncryptString(key), enc().EncryptString(value));
 }
 
@@ -72,20 +80,28 @@ std::string BaseIOHelper::Prefs::LoadEncryptedString(std::string_view key, std::
   if (auto plain = enc().TryDecryptString(stored, &failure)) return *plain;
   engine::Log::Warning("Fail to decrypt preference for key:" + std::string(key));
   engine::Log::Warning(failure);
+  KeepIfReplaced(key);
   return std::string(defaultValue);
 }
 
+void BaseIOHelper::Prefs::KeepIfReplaced(std::string_view key) { PlayerPrefs::KeepIfReplaced(enc().EncryptString(key)); }
+
 int BaseIOHelper::Prefs::LoadEncryptedInt(std::string_view key, int defaultValue) {
-  return DataStore::ValueText::ParseInt32(LoadEncryptedString(key, FormatInt(defaultValue))).value_or(defaultValue);
+  auto value = DataStore::ValueText::ParseInt32(LoadEncryptedString(key, FormatInt(defaultValue)));
+  if (!value) KeepIfReplaced(key);
+  return value.value_or(defaultValue);
 }
 
 float BaseIOHelper::Prefs::LoadEncryptedFloat(std::string_view key, float defaultValue) {
-  return DataStore::ValueText::ParseFloat(LoadEncryptedString(key, FormatFloat(defaultValue))).value_or(defaultValue);
+  auto value = DataStore::ValueText::ParseFloat(LoadEncryptedString(key, FormatFloat(defaultValue)));
+  if (!value) KeepIfReplaced(key);
+  return value.value_or(defaultValue);
 }
 
 bool BaseIOHelper::Prefs::LoadEncryptedBool(std::string_view key, bool defaultValue) {
   std::string text = LoadEncryptedString(key, defaultValue ? TrueString : FalseString);
   if (text.empty()) return defaultValue;
+  if (text != TrueString && text != FalseString) KeepIfReplaced(key);
   return text == TrueString;
 }
 

@@ -17,8 +17,10 @@ class BaseIOHelper {
   // Single values in the platform's stored preferences, with the name and the value both
   // enciphered (Base64 texts), so the preference file shows neither. Set... leaves the flush to
   // the platform; Save... flushes at once. A stored value that no longer deciphers (damaged,
-  // or written with other passwords) is logged and reads as the caller's default; it stays in
-  // the preferences until it is written again.
+  // or written with other passwords) or does not read as its type is logged and reads as the
+  // caller's default; it stays in the preferences until it is written again, and the first save
+  // of the run that replaces it keeps the whole file aside first. A name or value that is not
+  // UTF-8 text would never read back, so it is not stored (logged; the old value stays).
   class Prefs {
    public:
     static constexpr const char* TrueString = "1";
@@ -57,9 +59,13 @@ class BaseIOHelper {
       } catch (const DataStore::RecordJsonError& e) {
         engine::Log::Warning("Fail to parse json for preference key:" + std::string(key));
         engine::Log::Warning(e.what());
+        KeepIfReplaced(key);
         return std::nullopt;
       }
     }
+    // The stored value of `key` did not read: the preference file is kept aside before a save
+    // replaces it (engine::PlayerPrefs::KeepIfReplaced).
+    static void KeepIfReplaced(std::string_view key);
 
     static int LoadAndSaveEncryptedInt(std::string_view key, int defaultValue);
     static float LoadAndSaveEncryptedFloat(std::string_view key, float defaultValue);

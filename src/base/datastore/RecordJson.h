@@ -348,6 +348,9 @@ std::string Write(T& record) {
 }
 
 inline Json Parse(std::string_view text) {
+  // The parser takes a NUL byte for the end of its input, which would accept a record with
+  // anything after it; no JSON text holds one.
+  if (text.find('\0') != std::string_view::npos) throw RecordJsonError("a NUL byte in the text");
   try {
     Json json = Json::parse(text);
     if (!json.is_object()) throw RecordJsonError("expected a JSON object");

@@ -119,19 +119,40 @@ bool FileIO::IsDamagedCopyName(std::string_view fileName) {
   return true;
 }
 
-std::optional<std::filesystem::path> FileIO::MoveAside(const std::filesystem::path& path, std::string* error) {
+namespace {
+
+// "<path>.damaged-<UTC time>", with "-2", "-3", ... when that name is taken: two damaged reads
+// of one file in the same second must not lose the first copy.
+std::string AsideName(const std::filesystem::path& path) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   ::gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  const std::string base = path.string() + std::string(DamagedInfix) + stamp;
+  const std::string base = path.string() + std::string(FileIO::DamagedInfix) + stamp;
   std::string aside = base;
   std::error_code ec;
-  // Two damaged reads of one file in the same second must not lose the first copy.
   for (int n = 2; std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec); ++n) {
     aside = base + "-" + std::to_string(n);
   }
+  return aside;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FileIO::CopyAside(const std::filesystem::path& path, std::string* error) {
+  ReadResult file = Read(path);
+  if (!file) {
+    SetError(error, std::move(file.error));
+    return std::nullopt;
+  }
+  const std::string aside = AsideName(path);
+  if (!WriteAtomically(aside, file.text, error)) return std::nullopt;
+  return std::filesystem::path(aside);
+}
+
+std::optional<std::filesystem::path> FileIO::MoveAside(const std::filesystem::path& path, std::string* error) {
+  const std::string aside = AsideName(path);
   if (::rename(path.c_str(), aside.c_str()) != 0) {
     SetError(error, Describe("cannot move aside", path, errno));
     return std::nullopt;

@@ -39,6 +39,9 @@ class FileIO {
   // it and a player or a tool can still recover it. An existing copy of that name is never
   // replaced: "-2", "-3", ... is added. Returns the new path, or nothing (and `error`).
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string* error = nullptr);
+  // Like MoveAside, but copies: the file stays where it is. For a file that reads but holds a
+  // part that does not, before a write replaces that part.
+  static std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string* error = nullptr);
   static constexpr std::string_view DamagedInfix = ".damaged-";
   // True for a name that MoveAside gives.
   static bool IsDamagedCopyName(std::string_view fileName);

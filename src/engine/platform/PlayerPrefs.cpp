@@ -20,6 +20,10 @@ struct Loaded {
   PlayerPrefs::Entries entries;
   bool dirty = false;
   bool unreadable = false;  // the file is there but could not be read: never saved over
+  // Values that did not read, as they were then; the file is copied aside (once a run) before a
+  // save replaces one of them.
+  PlayerPrefs::Entries undecoded;
+  bool keptAside = false;
   // Preferences dropped with a failed flush pending (a reset of the run) take its retry along.
   ~Loaded() { SaveFailures::Settle(this); }
 };
@@ -125,9 +129,39 @@ std::vector<std::string> PlayerPrefs::Keys() {
   return keys;
 }
 
+void PlayerPrefs::KeepIfReplaced(std::string_view key) {
+  Loaded& prefs = Prefs();
+  auto it = prefs.entries.find(key);
+  if (it != prefs.entries.end()) prefs.undecoded.insert_or_assign(it->first, it->second);
+}
+
+namespace {
+
+// True when this save would write over a value that did not read.
+bool ReplacesUndecoded(const Loaded& prefs) {
+  for (const auto& [key, value] : prefs.undecoded) {
+    auto it = prefs.entries.find(key);
+    if (it == prefs.entries.end() || it->second != value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool PlayerPrefs::Save() {
   Loaded& prefs = Prefs();
   if (!prefs.dirty) return true;
+  if (!prefs.keptAside && !prefs.unreadable && ReplacesUndecoded(prefs)) {
+    prefs.keptAside = true;
+    std::string copyError;
+    if (auto aside = FileIO::CopyAside(prefs.file, &copyError)) {
+      Log::Warning("The preference file holds values that did not read; it is kept as " + aside->filename().string() +
+                   " before they are replaced");
+    } else {
+      Log::Warning("The preference file holds values that did not read and could not be kept aside (" + copyError +
+                   "); the save replaces them");
+    }
+  }
   std::string error;
   if (prefs.unreadable) {
     error = "not saved over: the file could not be read in this run";
@@ -169,7 +203,9 @@ std::optional<PlayerPrefs::Entries> PlayerPrefs::ReadFile(const std::filesystem:
 
 std::optional<PlayerPrefs::Entries> PlayerPrefs::Parse(std::string_view text, const std::filesystem::path& path,
                                                        std::string* error) {
-  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+  // The parser would take a NUL byte for the end of the text and accept whatever follows it.
+  nlohmann::ordered_json json(nlohmann::ordered_json::value_t::discarded);
+  if (text.find('\0') == std::string_view::npos) json = nlohmann::ordered_json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     if (error) *error = path.string() + ": not a preference file";
     return std::nullopt;

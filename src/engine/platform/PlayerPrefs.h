@@ -34,6 +34,12 @@ class PlayerPrefs {
   static void DeleteAll();
   static std::vector<std::string> Keys();
 
+  // The value under `key` is there but did not read as its reader wanted (it no longer
+  // deciphers, say), so the reader went on with a default. Before the first save of the run
+  // that would replace or drop such a value, the whole file is copied to
+  // "prefs.json.damaged-<UTC time>", so that the old value can still be recovered.
+  static void KeepIfReplaced(std::string_view key);
+
   // Writes the preferences if anything changed since the last load or save. False (logged)
   // when the file cannot be written: the changes stay pending (engine::SaveFailures) for the
   // next Save, the next save of anything that reaches the disk, or the program's end.
