@@ -83,6 +83,16 @@ int RunHeadless(const app::Options& options) {
   }
   if (stats) stats->PrintSummary();
   std::string error;
+  if (sound) {
+    std::string heard;
+    int total = 0;
+    for (const auto& [name, count] : sound->mixer().started()) {
+      heard += " " + name + " x" + std::to_string(count);
+      total += count;
+    }
+    engine::Log::Info("Sound: " + std::to_string(total) + " plays of " + std::to_string(sound->mixer().started().size()) +
+                      " sounds:" + heard);
+  }
   if (sound && !sound->Write(options.audioOut, &error)) {
     std::fprintf(stderr, "rimeholt: cannot write the sound '%s': %s\n", options.audioOut.c_str(), error.c_str());
     return 1;

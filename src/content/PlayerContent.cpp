@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
+#include "services/GameSounds.h"
 
 namespace content {
 
@@ -86,6 +87,11 @@ PlayCamState& BuildPlayCamera(engine::Camera& camera, HoldBigBallActor& player) 
   rig.maxFollowHeight = play_camera::kMaxFollowHeight;
   rig.maxFollowRadius = play_camera::kMaxFollowRadius;
   rig.view = &camera;
+  // The field's sounds are heard from what the camera follows.
+  GameSounds::Listener = [rig = engine::Ref<RigCamTarget>(&rig)]() -> engine::Vector3 {
+    if (!rig) return {};
+    return rig->Target ? rig->Target->transform().position() : rig->transform().position();
+  };
   rig.maxBackOff = play_camera::kMaxBackOff;
   auto& cams = GameObject::Create("PlayCamState").AddComponent<PlayCamState>();
   cams.Player = &player;

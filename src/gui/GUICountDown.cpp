@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "match/GameStateController.h"
+#include "services/GameSounds.h"
 
 using GSC = GameStateController;
 
@@ -24,10 +25,12 @@ void GUICountDown::Start() {
     if (GoText) GoText->gameObject().SetActive(false);
     if (ReadyText) Grow(*ReadyText, ReadyGrowSeconds);
     StartCoroutine(ShiftToGameLater(serial_));
+    StartCoroutine(Ticks(serial_));
   });
   GSC::Game.OnStart().Subscribe(*this, [this] {
     if (ReadyText) ReadyText->gameObject().SetActive(false);
     if (GoText) Grow(*GoText, GoGrowSeconds);
+    GameSounds::Play(GameSounds::kCountdownGo);
     StartCoroutine(HideLater(serial_));
   });
   // A match left during the countdown or the go sign takes the signs with it.
@@ -40,6 +43,15 @@ void GUICountDown::Start() {
 engine::Routine GUICountDown::ShiftToGameLater(int serial) {
   co_await engine::Wait::Seconds(CountDownSeconds);
   if (serial == serial_) GSC::ShiftTo(GSC::Game);
+}
+
+engine::Routine GUICountDown::Ticks(int serial) {
+  // One tick a second until the go, which Game's start sounds.
+  for (float at = 0; at < CountDownSeconds; at += 1) {
+    if (serial != serial_ || !GSC::NowStateIs(GSC::CountDown)) co_return;
+    GameSounds::Play(GameSounds::kCountdownTick);
+    co_await engine::Wait::Seconds(1);
+  }
 }
 
 engine::Routine GUICountDown::HideLater(int serial) {

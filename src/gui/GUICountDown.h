@@ -31,5 +31,6 @@ class GUICountDown : public engine::Component {
  private:
   engine::Routine ShiftToGameLater(int serial);
   engine::Routine HideLater(int serial);
+  engine::Routine Ticks(int serial);
   int serial_ = 0;
 };

@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Selectable.h"
 #include "gui/ScreenNavigator.h"
 #include "match/GameStateController.h"
+#include "services/GameSounds.h"
 
 using GSC = GameStateController;
 using engine::Input;
@@ -87,6 +89,9 @@ void GUIPauseMenu::Pause() {
   if (!timeDue_) scaleBefore_ = engine::Time::timeScale();
   timeDue_ = false;
   engine::Time::setTimeScale(0);
+  // The match's sounds stop under the menu and its music goes quiet.
+  engine::Audio::Pause();
+  GameSounds::Play(GameSounds::kPauseOpen);
   Show();
 }
 
@@ -100,6 +105,7 @@ void GUIPauseMenu::Close(bool timeNow) {
   if (!paused_) return;
   paused_ = false;
   changedFrame_ = engine::Time::frameCount();
+  engine::Audio::Resume();
   // The frame of the press that resumes is not one of the match's: a click or A on the resume
   // button would otherwise also launch the fighter's ball.
   if (timeNow) {

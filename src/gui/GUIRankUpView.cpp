@@ -16,6 +16,7 @@
 #include "match/GameStateController.h"
 #include "progress/PhysiqueRank.h"
 #include "progress/SnowScoreMan.h"
+#include "services/GameSounds.h"
 
 using GSC = GameStateController;
 
@@ -65,6 +66,7 @@ engine::Routine GUIRankUpView::RankUp(int nextRank) {
   const float left = kLeftDistance * kUnit;
   SnowScoreMan* score = SnowScoreMan::Instance();
   const int prevRank = score ? score->prevRank : 0;
+  GameSounds::Play(GameSounds::kRankUp);
 
   if (BlindForRankUpView) {
     BlindForRankUpView->gameObject().SetActive(true);

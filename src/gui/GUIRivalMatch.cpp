@@ -1,5 +1,7 @@
 #include "gui/GUIRivalMatch.h"
 
+#include <algorithm>
+
 #include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -14,6 +16,7 @@
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 #include "match/InitConfigManager.h"
+#include "services/GameSounds.h"
 #include "ucenter/SkinModel.h"
 
 using GSC = GameStateController;
@@ -137,6 +140,8 @@ engine::Routine GUIRivalMatch::Reveal() {
 }
 
 void GUIRivalMatch::Open(std::size_t i) {
+  // Each arrival a step higher than the last.
+  GameSounds::Play(GameSounds::kRivalJoin, 0.9f, 1.0f + 0.05f * static_cast<float>(std::min<std::size_t>(i, 10)));
   if (i < matchingPlayerUIs.size() && matchingPlayerUIs[i]) {
     engine::Transform& slot = *matchingPlayerUIs[i];
     slot.gameObject().SetActive(true);

@@ -23,6 +23,7 @@
 #include "progress/PhysiqueRank.h"
 #include "progress/SnowScoreMan.h"
 #include "services/AdController.h"
+#include "services/GameSounds.h"
 
 using GSC = GameStateController;
 
@@ -331,6 +332,10 @@ void GUISpiner::SpinRoulette() {
 void GUISpiner::SetWheelAngle(float degrees) {
   wheelAngle_ = degrees;
   if (rouletteRotaterBase) TurnZ(*rouletteRotaterBase, degrees);
+  // A tick for each sector the pointer comes to: fast, then slower as the wheel slows.
+  const int sector = DrawRow(rewards, Normalized(degrees) / 360.0f);
+  if (sector != heardSector_ && pending_) GameSounds::Play(GameSounds::kRouletteTick, 0.8f);
+  heardSector_ = sector;
 }
 
 void GUISpiner::FinishSpin(bool reveal) {
@@ -350,6 +355,7 @@ void GUISpiner::StopReveal() {
 
 engine::Routine GUISpiner::ShowResult(int row) {
   const RewardData& reward = rewards[static_cast<std::size_t>(row)];
+  GameSounds::Play(GameSounds::kRouletteReward);
   if (RewardViewIcon) {
     RewardViewIcon->sprite = reward.icon;
     RewardViewIcon->gameObject().SetActive(false);

@@ -142,6 +142,7 @@ class GUISpiner : public engine::Component {
   engine::Routine ShowResult(int row);
 
   float wheelAngle_ = 0;
+  int heardSector_ = -1;  // the sector the pointer was last heard passing into
   float target_ = 0;
   engine::Tween spin_;
   std::optional<int> pending_;

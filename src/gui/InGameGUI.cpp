@@ -1,5 +1,6 @@
 #include "gui/InGameGUI.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 #include "progress/SnowScoreMan.h"
+#include "services/GameSounds.h"
 
 using GSC = GameStateController;
 
@@ -106,6 +108,8 @@ void InGameGUI::ShowKillPopup(int victimKills) {
   std::string plus(1, '+');
   plus += std::to_string(victimKills + 1);
   scaleUpText->text = std::move(plus);
+  // A bigger catch rings a little higher.
+  GameSounds::Play(GameSounds::kKillPlus, 1, 1 + 0.06f * static_cast<float>(std::min(victimKills, 6)));
   // An earlier popup's move and hide go on: its hide may end this one early, as designed.
   engine::Tween::LocalMoveY(popup, scaleupTextDefPos.y + kPopupRise, kPopupRiseSeconds)
       .SetEase(engine::Ease::OutExpo)

@@ -89,6 +89,10 @@ Vector2 ScreenNavigator::ScreenCentre(const Selectable& button) {
   return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
 }
 
+void ScreenNavigator::BackButton::Awake() {
+  if (auto* button = GetComponent<engine::Button>()) button->clickSound = engine::Button::kBackSound;
+}
+
 void ScreenNavigator::Submit(Selectable& button) {
   engine::PointerEventData data;
   data.position = ScreenCentre(button);

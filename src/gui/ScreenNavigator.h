@@ -19,7 +19,11 @@ class ScreenNavigator : public engine::Component {
  public:
   // Marks on a button's object.
   class DefaultButton : public engine::Component {};
-  class BackButton : public engine::Component {};
+  // A back button also sounds as a step back rather than a press.
+  class BackButton : public engine::Component {
+   protected:
+    void Awake() override;
+  };
 
   // The default or back button of the topmost screen showing one, or null.
   static engine::Selectable* CurrentDefault();

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "gui/GUISkin.h"
 #include "match/GameStateController.h"
+#include "services/GameSounds.h"
 #include "ucenter/AchievementSystem.h"
 #include "ucenter/GameAchieveMan.h"
 #include "ucenter/SkinThumbnails.h"
@@ -60,6 +61,7 @@ void UIPopupAchieve::ShowNext() {
 void UIPopupAchieve::Show(const std::shared_ptr<AchieveUnit>& achievement) {
   showing_ = true;
   current_ = achievement;
+  GameSounds::Play(GameSounds::kAchievement);
   GUISkin* skins = GUISkin::IsInstantiated() ? GUISkin::Instance() : nullptr;
   const GUISkin::SkinUIData* page = skins ? skins->GetSkinFromAchievement(*achievement) : nullptr;
   if (skinPicture) {

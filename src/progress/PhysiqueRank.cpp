@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameStateController.h"
 #include "progress/SnowScoreMan.h"
+#include "services/GameSounds.h"
 
 using GSC = GameStateController;
 
@@ -46,6 +47,7 @@ void PhysiqueRank::ShowLevel() {
 
 engine::Routine PhysiqueRank::RunUp(float next) {
   int prevReq = PrevRequire(rank), req = Require(rank);
+  int heardStep = -1;
   for (;;) {
     // The display keeps the previous step's values: the last step of a run-up only settles the
     // total.
@@ -60,6 +62,13 @@ engine::Routine PhysiqueRank::RunUp(float next) {
       req = Require(rank);
     }
     ShowLevel();
+    // The gauge ticks as it fills, a little higher each time, twelve ticks to a full gauge.
+    const float fill = std::clamp((currentExp - static_cast<float>(prevReq)) / static_cast<float>(req - prevReq), 0.0f, 1.0f);
+    const int step = static_cast<int>(fill * kGaugeTicks) + rank * (kGaugeTicks + 1);
+    if (step != heardStep) {
+      if (heardStep >= 0) GameSounds::Play(GameSounds::kGaugeTick, 0.8f, 0.9f + 0.6f * fill);
+      heardStep = step;
+    }
     co_await engine::Wait::NextFrame();
   }
 }

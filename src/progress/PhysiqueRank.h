@@ -20,6 +20,7 @@ class Text;
 class PhysiqueRank : public QelBase::SingletonDefine<PhysiqueRank> {
  public:
   static constexpr float kLevelsPerSecond = 0.4f;
+  static constexpr int kGaugeTicks = 12;
 
   // Scene content. The icon is the scene's to keep up to date.
   engine::Ref<engine::Image> rankIcon;

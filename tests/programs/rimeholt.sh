@@ -62,6 +62,22 @@ stray
 ROWS
 }
 
+# A seeded run mixed to a file gives the same bytes twice, and plays the same with and without
+# the mix: what is heard never feeds back into the game.
+case_audio_out_is_the_same_every_run() { # game
+  local d plain mixed
+  scratch d
+  plain=$("$1" --headless --autoplay --seconds 40 --seed 3 --verbose --data-dir "$d/0")
+  for run in 1 2; do
+    mixed=$("$1" --headless --autoplay --seconds 40 --seed 3 --verbose --data-dir "$d/$run" --audio-out "$d/$run.wav")
+  done
+  cmp "$d/1.wav" "$d/2.wav" || fail "two runs with the same seed mixed different sound"
+  # 40 s at 48 kHz, 16-bit mono, after the 44-byte header.
+  [ "$(stat -c %s "$d/1.wav")" -eq $((44 + 40 * 48000 * 2)) ] || fail "the mix is not 40 s long"
+  [ "$(grep -v '^\[info\] Sound: ' <<<"$mixed")" = "$plain" ] || fail "the run went differently with its sound mixed"
+  [[ $mixed == *'[info] Sound: '*' plays of '* ]] || fail "no sounds were mixed"
+}
+
 # The README shows what --help shows.
 case_readme_matches_help() { readme_matches_help rimeholt "$1"; }
 

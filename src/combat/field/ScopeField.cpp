@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderers.h"
 #include "engine/tween/Tween.h"
+#include "services/GameSounds.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -107,12 +108,15 @@ engine::Routine ScopeField::BreakPart(int idx) {
   const auto slot = static_cast<std::size_t>(idx);
   Ref<GameObject> part = BreakableParts.at(slot);
   for (int flash = 0; flash < 2; ++flash) {
+    // Each red flash of a breaking part cracks.
+    if (part) GameSounds::At(GameSounds::kFieldCrack, part->transform().position(), flash == 0 ? 0.7f : 1.0f);
     if (part) ColourFirstTwoMaterials(*part, kFlashRed, kFlashSeconds, partTweens[slot]);
     co_await engine::Wait::Seconds(kFlashSeconds);
     if (part) ColourFirstTwoMaterials(*part, Color::white(), kFlashSeconds, partTweens[slot]);
     co_await engine::Wait::Seconds(kFlashSeconds);
   }
   if (part) {
+    GameSounds::At(GameSounds::kFieldFall, part->transform().position());
     // The fall outlives this routine; Reset stops it.
     partTweens[slot].push_back(engine::Tween::MoveY(part->transform(), kFallToHeight, kFallSeconds).SetEase(engine::Ease::InQuad));
   }

@@ -1,5 +1,6 @@
 #include "combat/fighter/BigSnowBall.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "combat/pools/BasePoolMan.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "match/GameStateController.h"
 #include "match/InitConfigManager.h"
+#include "services/GameSounds.h"
 
 using engine::Vector3;
 
@@ -113,6 +115,8 @@ void BigSnowBall::OnTriggerEnter(engine::Collider& other) {
 void BigSnowBall::OnHitSnowBall(BigSnowBall& otherBall, const engine::Collision& collision) {
   const float a = Size;
   const float b = otherBall.Size;
+  // Both balls report the contact; it is heard once, the bigger pair the deeper.
+  GameSounds::At(GameSounds::kBallBall, transform().position(), 0.6f, std::clamp(1.25f - 0.15f * (a + b), 0.7f, 1.2f));
   InitConfigManager* config = InitConfigManager::Instance();
   const bool bounce = config && config->EnableSnowballBounce();
   if (bounce) {

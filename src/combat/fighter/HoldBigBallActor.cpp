@@ -1,5 +1,6 @@
 #include "combat/fighter/HoldBigBallActor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -14,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/GameStateController.h"
+#include "services/GameSounds.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -99,6 +101,7 @@ void HoldBigBallActor::UpdateStatus() {
   const Vector3 origin = transform().position() + Vector3{0, kGroundProbeRise, 0};
   const bool hit = ScopeField::ProbeGround(origin, Vector3::down(), kGroundProbeLength, onGroundConditionLayerMask);
   if (hit && !isStanding) {
+    GameSounds::At(GameSounds::kLand, transform().position(), std::clamp(0.5f + 0.1f * ScaleFactor(), 0.5f, 1.0f));
     OnLanding.Invoke();
     if (!HeldBall()) MakeSnowBall(0, kNewBallDelay);
   }
@@ -170,6 +173,7 @@ void HoldBigBallActor::ShootSnowBall() {
   ball->HolderAnchor = nullptr;
   ball->SizeUpRatio = kLaunchedGrowthRatio;
   heldBall = nullptr;
+  GameSounds::Launch(ball->Size, ball->transform().position());
 }
 
 void HoldBigBallActor::OnOwnBallLost(BigSnowBall& ball) {
@@ -181,6 +185,7 @@ void HoldBigBallActor::OnOwnBallLost(BigSnowBall& ball) {
 void HoldBigBallActor::OnHitBySnowBall(Vector3 shotDir, float snowballSize, HoldBigBallActor* blowPlayer) {
   if (snowballSize < kHitThresholdPerScale * ScaleFactor()) return;
   if (rigid) rigid->AddForce(shotDir, engine::ForceMode::Acceleration);
+  GameSounds::Hit(shotDir.magnitude(), transform().position());
   OnJumping.Invoke(shotDir);
   if (BasePoolMan* pools = BasePoolMan::Instance(); pools && pools->blowEffectPool()) {
     if (ParticleSysPool* effect = pools->blowEffectPool()->Get()) {
@@ -215,6 +220,11 @@ void HoldBigBallActor::OnTriggerEnter(engine::Collider& other) {
     // collider, and a fighter being carried back or already out cannot fall again.
     if (isRescued || isDead) return;
     engine::Log::Info("Dead");
+    if (heardAsPlayer) {
+      GameSounds::Play(GameSounds::kPlayerFall);
+    } else {
+      GameSounds::At(GameSounds::kFighterOut, transform().position());
+    }
     if (LifeCount > 0) StartRescue();
     else Die();
   } else if (go.CompareTag("Player")) {
@@ -243,6 +253,7 @@ void HoldBigBallActor::StartRescue() {
         if (RescueObject) RescueObject->Bye();
       });
   if (RescueObject) RescueObject->Rescue();
+  GameSounds::At(GameSounds::kRescue, transform().position());
 }
 
 void HoldBigBallActor::Die() {

@@ -52,6 +52,8 @@ class HoldBigBallActor : public engine::Component {
   engine::Ref<engine::Rigidbody> rigid;
   bool isStanding = true;
   bool isRescued = false;
+  // The player's own fighter: its fall is heard as the player's, near and whole.
+  bool heardAsPlayer = false;
   std::int32_t onGroundConditionLayerMask = 0;
   engine::RoutineHandle snowballMakingReserve;
 

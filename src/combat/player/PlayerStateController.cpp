@@ -43,6 +43,7 @@ void PlayerStateController::Awake() {
   });
 
   if (!player) return;
+  player->heardAsPlayer = true;
   player->OnJumping.Subscribe(*this, [](engine::Vector3 dir) { Vibrate(JumpVibration(dir.magnitude())); });
   player->OnHitSnowballToPlayer.Subscribe(*this, [] { Vibrate(VibrationType::ImpactHeavy); });
   player->OnHitSnowballToSnowball.Subscribe(*this, [] { Vibrate(VibrationType::ImpactLight); });

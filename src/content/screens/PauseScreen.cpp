@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "gui/GUIPauseMenu.h"
+#include "gui/GameMusic.h"
 #include "gui/ScreenNavigator.h"
 #include "gui/widgets/GUIBtnEffect.h"
 
@@ -51,6 +52,8 @@ QelGUI::GUIBtnEffect* DialogButton(RectTransform& dialog, const std::string& nam
 void BuildPauseScreen() {
   RectTransform& canvas = ScreenCanvas("Pause Canvas", 900);
   auto& menu = canvas.gameObject().AddComponent<GUIPauseMenu>();
+  // The music follows the states from here, beside the menu that pauses it.
+  canvas.gameObject().AddComponent<GameMusic>();
 
   RectTransform& pause = Dialog(canvas, "Pause Panel", "PAUSED", 640);
   menu.pausePanel = &pause.transform().parent()->gameObject();

@@ -173,7 +173,7 @@ float Mixer::NextMusicSample() {
   }
   const float target = musicOn_ ? (paused_ ? kDuckedMusic : 1.0f) : 0.0f;
   musicGain_ += std::clamp(target - musicGain_, -kMusicGlide, kMusicGlide);
-  return sum * musicGain_;
+  return sum * musicGain_ * kMusicGain;
 }
 
 void Mixer::Render(std::int16_t* out, std::size_t count) {
@@ -200,7 +200,7 @@ void Mixer::Render(std::int16_t* out, std::size_t count) {
     return v.fade == 0 || v.position >= (static_cast<std::uint64_t>(v.clip->samples.size()) << kFractionBits);
   });
   for (std::size_t i = 0; i < count; ++i) {
-    const float x = mix[i] + NextMusicSample();
+    const float x = mix[i] * kEffectsGain + NextMusicSample();
     const float magnitude = x < 0 ? -x : x;
     peakIn_ = std::max(peakIn_, magnitude);
     const float needed = magnitude > kCeiling ? kCeiling / magnitude : 1.0f;

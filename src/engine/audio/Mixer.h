@@ -36,6 +36,10 @@ class Mixer {
   static constexpr float kCeiling = 0.89f;
   // The music while the game is paused.
   static constexpr float kDuckedMusic = 0.3f;
+  // Headroom: each bus is brought down before the sum, so that the usual handful of effects over
+  // the music stays clear of the limiter, which is there for the rare pile-up.
+  static constexpr float kEffectsGain = 0.65f;
+  static constexpr float kMusicGain = 0.7f;
 
   Mixer();
   ~Mixer();

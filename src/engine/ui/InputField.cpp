@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -139,6 +140,11 @@ void InputField::Changed() {
   onValueChanged.Invoke(text_);
 }
 
+void InputField::Typed() {
+  if (!typeSound.empty()) Audio::Play(typeSound, 1, 1, {0.1f, 0.08f});
+  Changed();
+}
+
 void InputField::ProcessTyped(const std::string& typed) {
   if (!focused_ || typed.empty()) return;
   std::string pending;
@@ -147,7 +153,7 @@ void InputField::ProcessTyped(const std::string& typed) {
     const std::string before = text_;
     Insert(pending);
     pending.clear();
-    if (text_ != before) Changed();
+    if (text_ != before) Typed();
   };
   for (char c : typed) {
     if (c == '\b') {
@@ -160,7 +166,7 @@ void InputField::ProcessTyped(const std::string& typed) {
       } else {
         continue;
       }
-      Changed();
+      Typed();
     } else if (c == '\n' || c == '\r') {
       flush();
       EndEdit(false);
@@ -192,7 +198,7 @@ void InputField::OnUpdateSelected() {
     if (anchor_ == caret_ && caret_ < length()) anchor_ = caret_ + 1;
     if (anchor_ != caret_) {
       DeleteSelection();
-      Changed();
+      Typed();
     }
   }
   if (Input::GetKeyDown(KeyCode::LeftArrow)) setCaretPosition(anchor_ != caret_ ? std::min(anchor_, caret_) : caret_ - 1);

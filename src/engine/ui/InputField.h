@@ -35,6 +35,8 @@ class InputField : public Selectable, public IUpdateSelectedHandler {
   Color selectionColor = Color::FromBytes(168, 206, 255, 192);
   Event<std::string> onValueChanged;
   Event<std::string> onEndEdit;
+  // Heard for every change the player types (none when empty); text set by code is silent.
+  std::string typeSound = "ui_type";
 
   const std::string& text() const { return text_; }
   // Replaces the text (cut to the limit), keeping the caret inside it; raises onValueChanged
@@ -74,6 +76,7 @@ class InputField : public Selectable, public IUpdateSelectedHandler {
   void Insert(const std::string& utf8);
   void DeleteSelection();
   void Changed();
+  void Typed();
   void EndEdit(bool restore);
   void UpdateLabel();
   void UpdateCaret();

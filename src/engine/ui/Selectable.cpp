@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Audio.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -119,6 +120,7 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
 
 void Button::OnPointerClick(const PointerEventData& /*eventData*/) {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
+  if (!clickSound.empty()) Audio::Play(clickSound, 1, 1, {0.05f, 0.03f});
   onClick.Invoke();
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include <string>
+
 #include "engine/rx/Event.h"
 #include "engine/ui/EventSystem.h"
 
@@ -78,10 +80,15 @@ class Selectable : public Component,
   SelectionState shownState_ = SelectionState::Normal;
 };
 
-// A push button: a click on it (press and release over it, while interactable) raises onClick.
+// A push button: a click on it (press and release over it, while interactable) raises onClick
+// and plays its sound (none when empty).
 class Button : public Selectable, public IPointerClickHandler {
  public:
+  static constexpr const char* kPressSound = "ui_click";
+  static constexpr const char* kBackSound = "ui_back";
+
   Event<> onClick;
+  std::string clickSound = kPressSound;
 
   void OnPointerClick(const PointerEventData& eventData) override;
 };

@@ -165,7 +165,7 @@ double Length(const Tone& t) { return t.attack + t.decay + t.hold + t.release; }
 void Render(const Tone& t, std::size_t start, std::vector<double>& out) {
   const auto count = static_cast<std::size_t>(Length(t) * kRate) + 1;
   if (out.size() < start + count) out.resize(start + count, 0.0);
-  double phase = 0, low1 = 0, low2 = 0;
+  double phase = 0, low[4] = {0, 0, 0, 0};
   std::uint32_t noise = t.seed * 2654435761u + 12345u;
   const double sustainEnd = t.attack + t.decay + t.hold;
   for (std::size_t i = 0; i < count; ++i) {
@@ -191,13 +191,15 @@ void Render(const Tone& t, std::size_t start, std::vector<double>& out) {
     noise = noise * 1664525u + 1013904223u;
     const double white = static_cast<double>(noise >> 8) / 8388608.0 - 1.0;
     double x = t.wave == "noise" ? white : Oscillator(t.wave, phase) * (1.0 - t.noise) + white * t.noise;
-    // Two one-pole low-passes in a row: 12 dB an octave, the edge taken off anything bright.
+    // Four one-pole low-passes in a row: 24 dB an octave, so that noise keeps nothing bright
+    // above its cut-off.
     const double cutoff = t.lowpassTo > 0 ? t.lowpass + (t.lowpassTo - t.lowpass) * u : t.lowpass;
     const double w = kTwoPi * cutoff / kRate;
     const double k = w / (1.0 + w);
-    low1 += (x - low1) * k;
-    low2 += (low1 - low2) * k;
-    x = low2;
+    for (double& stage : low) {
+      stage += (x - stage) * k;
+      x = stage;
+    }
     out[start + i] += x * env * t.gain;
   }
 }

@@ -73,7 +73,7 @@ TEST_F(MixerTest, TwentySoundsStartedInOneFrameStayBelowFullScale) {
   Mixer alone;
   alone.Add("boom", Loud(0.5));
   alone.Apply(Sound("boom", 0.5f));
-  EXPECT_NEAR(Peak(Render(alone, 4000)), 15000, 50);
+  EXPECT_NEAR(Peak(Render(alone, 4000)), 15000 * Mixer::kEffectsGain, 50);
 }
 
 TEST_F(MixerTest, ABusySoundDropsItsQuietestVoiceAndTheOldestOfEquals) {
