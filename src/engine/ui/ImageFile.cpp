@@ -10,8 +10,9 @@
 // Static, so that another unit built with its own copy of the decoder cannot clash with ours.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// Only PNG is ever shipped or loaded; every other decoder left out is one less to trust with
+// bytes from a file.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
@@ -62,15 +63,30 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
   return bytes;
 }
 
+// The picture's size from its header, refused before anything is decoded when its pixels would
+// not fit kMaxImageBytes: a header may claim a size no file of ours has.
+void CheckSize(std::span<const std::uint8_t> bytes, const std::string& what, int& width, int& height) {
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    throw ImageFileError(what + ": the file is too large");
+  }
+  int channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
+    throw ImageFileError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
+  }
+  if (width <= 0 || height <= 0 ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 > kMaxImageBytes) {
+    throw ImageFileError(what + ": a " + std::to_string(width) + "x" + std::to_string(height) +
+                         " picture is larger than any we load");
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<Texture2D> DecodeImage(std::span<const std::uint8_t> bytes, std::string name,
                                        const std::string& what) {
   if (bytes.empty()) throw ImageFileError(what + ": the file is empty");
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    throw ImageFileError(what + ": the file is too large");
-  }
   int width = 0, height = 0, channels = 0;
+  CheckSize(bytes, what, width, height);
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                         &channels, 4);
   if (!data) throw ImageFileError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
@@ -91,13 +107,8 @@ std::shared_ptr<Texture2D> OpenImageFile(const std::filesystem::path& file, std:
   if (name.empty()) name = file.stem().string();
   const std::string what = file.string();
   if (!IsPng(bytes)) return DecodeImage(bytes, std::move(name), what);
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    throw ImageFileError(what + ": the file is too large");
-  }
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
-    throw ImageFileError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
-  }
+  int width = 0, height = 0;
+  CheckSize(bytes, what, width, height);
   if (!PngChunksComplete(bytes)) {
     throw ImageFileError(what + ": not a readable picture (it ends before its last chunk)");
   }

@@ -1,6 +1,8 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -18,6 +20,18 @@ std::string Describe(const Sprite& s) {
   std::ostringstream out;
   out << "\"" << s.name << "\" (" << s.rect.x << "," << s.rect.y << " " << s.rect.width << "x" << s.rect.height << ")";
   return out.str();
+}
+
+// A whole number of pixels from the index. Anything else is refused rather than converted: a
+// float beyond int's range does not convert at all, and a fraction would cut the sprite wrongly.
+int Pixels(const nlohmann::json& item, const char* key, const std::string& what) {
+  const nlohmann::json& value = item.at(key);
+  if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+      (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                  : value.get<std::int64_t>() > std::numeric_limits<int>::max())) {
+    throw SpriteAtlasError(what + ": \"" + key + "\" is " + value.dump() + ", not a whole number of pixels");
+  }
+  return value.get<int>();
 }
 
 }  // namespace
@@ -38,7 +52,7 @@ SpriteAtlas SpriteAtlas::Parse(std::string_view indexText, std::shared_ptr<const
       throw SpriteAtlasError(what + ": no \"sprites\" list");
     }
     if (doc.contains("width") || doc.contains("height")) {
-      int w = doc.at("width").get<int>(), h = doc.at("height").get<int>();
+      int w = Pixels(doc, "width", what), h = Pixels(doc, "height", what);
       // A picture that is not the one the index was packed for would cut every sprite wrongly.
       if (w != texture->width() || h != texture->height()) {
         throw SpriteAtlasError(what + ": packed for a " + std::to_string(w) + "x" + std::to_string(h) +
@@ -51,10 +65,12 @@ SpriteAtlas SpriteAtlas::Parse(std::string_view indexText, std::shared_ptr<const
       Sprite& s = entry.sprite;
       s.name = item.at("name").get<std::string>();
       s.texture = texture;
-      int x = item.at("x").get<int>(), y = item.at("y").get<int>();
-      int w = item.at("w").get<int>(), h = item.at("h").get<int>();
+      int x = Pixels(item, "x", what), y = Pixels(item, "y", what);
+      int w = Pixels(item, "w", what), h = Pixels(item, "h", what);
       s.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
-      if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > texture->width() || y + h > texture->height()) {
+      // Compared apart rather than summed: x + w may not fit an int.
+      if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > texture->width() || w > texture->width() - x ||
+          y > texture->height() || h > texture->height() - y) {
         throw SpriteAtlasError(what + ": sprite " + Describe(s) + " lies outside the " +
                                std::to_string(texture->width()) + "x" + std::to_string(texture->height()) +
                                " picture");

@@ -17,6 +17,11 @@
 #include "engine/ui/ImageFile.h"
 #include "engine/ui/SpriteAtlas.h"
 
+// Only to make a picture of another format for the decoder to refuse.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -222,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadAtlasCase{"PictureOutsideItsFolder", R"({"texture": "../atlas.png", "sprites": []})", "small", "not a file beside"},
         BadAtlasCase{"PictureOfAnotherSize", R"({"texture": "atlas.png", "width": 96, "height": 48, "sprites": []})", "small", "packed for a 96x48"},
         BadAtlasCase{"SpriteOutside", R"({"texture": "atlas.png", "sprites": [{"name": "a", "x": 40, "y": 0, "w": 10, "h": 10}]})", "small", "lies outside"},
+        BadAtlasCase{"HeightBeyondAnyInteger", R"({"texture": "atlas.png", "sprites": [{"name": "a", "x": 0, "y": 0, "w": 4, "h": 1e300}]})", "small", "not a whole number of pixels"},
+        BadAtlasCase{"FractionOfAPixel", R"({"texture": "atlas.png", "sprites": [{"name": "a", "x": 0.5, "y": 0, "w": 4, "h": 4}]})", "small", "not a whole number of pixels"},
+        BadAtlasCase{"WidthBeyondInt", R"({"texture": "atlas.png", "width": 4294967344, "height": 48, "sprites": []})", "small", "not a whole number of pixels"},
+        BadAtlasCase{"EdgePastIntMax", R"({"texture": "atlas.png", "sprites": [{"name": "a", "x": 40, "y": 0, "w": 2147483647, "h": 4}]})", "small", "lies outside"},
         BadAtlasCase{"SpriteWithoutSize", R"({"texture": "atlas.png", "sprites": [{"name": "a", "x": 0, "y": 0}]})", "small", "'w'"},
         BadAtlasCase{"BordersWiderThanTheSprite", R"({"texture": "atlas.png", "sprites": [{"name": "a", "x": 0, "y": 0, "w": 10, "h": 10, "border": {"left": 6, "right": 6}}]})", "small", "do not fit"},
         BadAtlasCase{"SameNameTwice", R"({"texture": "atlas.png", "sprites": [{"name": "a", "x": 0, "y": 0, "w": 4, "h": 4}, {"name": "a", "x": 4, "y": 0, "w": 4, "h": 4}]})", "small", "second sprite"}),
@@ -268,6 +277,50 @@ TEST(ImageFile, MissingEmptyOrDamagedFilesThrowNamingTheFile) {
       }
     }
   }
+}
+
+// Only PNG is read, and a picture whose header claims more pixels than any we load is refused
+// before anything is decoded.
+TEST(ImageFile, OnlyPngsOfAFittingSizeAreDecoded) {
+  TempDir dir;
+  std::string jpeg;
+  const unsigned char grey[4 * 4 * 3] = {};
+  stbi_write_jpg_to_func([](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+                         &jpeg, 4, 4, 3, grey, 90);
+  ASSERT_FALSE(jpeg.empty());
+  // The small picture with its header's size changed; the decoder does not check the header's
+  // checksum, so only the size stands in its way.
+  auto resized = [png = ReadFile(kSmallPicture)](std::uint32_t w, std::uint32_t h) {
+    std::string bytes = png;
+    for (int i = 0; i < 4; ++i) {
+      bytes[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+      bytes[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"photo.png", jpeg, "not a readable picture"},
+      {"huge.png", resized(8192, 8192), "larger than any we load"},
+      {"tall.png", resized(4, 4200000), "larger than any we load"},
+  };
+  for (auto* load : {&engine::LoadImageFile, &engine::OpenImageFile}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file);
+      fs::path file = dir.path() / c.file;
+      WriteFile(file, c.bytes);
+      try {
+        load(file, {});
+        ADD_FAILURE() << "loaded";
+      } catch (const engine::ImageFileError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      }
+    }
+  }
+  EXPECT_EQ(engine::OpenImageFile(kResources / "ui" / "atlas.png")->height(), 1536) << "the atlas fits";
 }
 
 TEST(ImageFile, AnOpenedPictureIsDecodedOnFirstUseToTheSamePixels) {
