@@ -31,8 +31,10 @@ class OffscreenScreen {
   static bool Available(std::string& why) { return OffscreenContext(why); }
 
   // Makes the target and both renderers; call from SetUp once Available said yes.
-  void Open() {
-    target_ = std::make_unique<OffscreenTarget>(kWidth, kHeight);
+  void Open(int width = kWidth, int height = kHeight) {
+    width_ = width;
+    height_ = height;
+    target_ = std::make_unique<OffscreenTarget>(width, height);
     ASSERT_TRUE(target_->complete());
     std::string error;
     ASSERT_TRUE(renderer_.Init(error)) << error;
@@ -47,8 +49,8 @@ class OffscreenScreen {
   // The scene as it stands, without advancing it.
   gfx::Image Draw(engine::Scene& scene) {
     engine::CollectUi(scene, mesh_);
-    const gfx::Viewport vp{0, 0, kWidth, kHeight};
-    renderer_.Draw(gfx::Collect(scene, kWidth, kHeight, 0), vp, kWidth, kHeight, 0);
+    const gfx::Viewport vp{0, 0, width_, height_};
+    renderer_.Draw(gfx::Collect(scene, width_, height_, 0), vp, width_, height_, 0);
     ui_->Draw(mesh_, vp);
     return renderer_.ReadPixels(vp);
   }
@@ -88,6 +90,7 @@ class OffscreenScreen {
   std::unique_ptr<gfx::UiRenderer> ui_;
   std::unique_ptr<OffscreenTarget> target_;
   engine::UiMesh mesh_;
+  int width_ = kWidth, height_ = kHeight;
 };
 
 // A scene test whose scene is drawn off screen as the window draws it: skips where no

@@ -91,12 +91,17 @@ void BuildAdsOverlay() {
     rt.sizeDelta = {0, kWidth * 50 / 320};
     rt.setAnchoredPosition({0, 0});
     Picture(rt, "white", Color(0.97f, 0.97f, 0.95f, 1)).raycastTarget = true;
+    // The strip is as wide as the screen in either orientation: its edge spans it, and the tag
+    // keeps to its right end.
     RectTransform& edge = Element("Edge", rt.transform(), {0, 0, kWidth, 4});
+    edge.anchorMax = {1, 1};
+    edge.sizeDelta = {0, 4};
     Picture(edge, "white", Color(0.75f, 0.78f, 0.82f, 1));
     RectTransform& icon = Element("Icon", rt.transform(), {30, 22, 124, 124});
     Picture(icon, "snowball").preserveAspect = true;
     Label(Element("Text", rt.transform(), {180, 30, 700, 110}), Tr("ADSAMPLE"), 52, pal::kInk, TextAnchor::MiddleLeft);
     RectTransform& tag = Element("Tag", rt.transform(), {900, 16, 160, 44});
+    AnchorTo(tag, {1, 1});
     Picture(tag, "white", Color(1.0f, 0.80f, 0.20f, 1));
     Label(Stretch("Label", tag.transform(), 2), Tr("ADLABEL"), 26, pal::kInk);
     view.banner = &go;

@@ -35,17 +35,22 @@ void BuildMatchingScreen(HoldBigBallActor* player) {
   matching.panel = &panel.gameObject();
   Picture(panel, "white", Color(0.05f, 0.10f, 0.22f, 0.55f)).raycastTarget = true;
 
-  // The dim covers the whole screen; what it shows keeps clear of a phone's cut-outs.
-  RectTransform& safe = SafeArea("Matching Safe Area", panel.transform());
-  RectTransform& ribbon = Element("Ribbon", safe.transform(), {140, 120, 800, 170});
-  Picture(ribbon, "ribbon", pal::kSky, Image::Type::Sliced);
-  Label(Element("Title", ribbon.transform(), {50, 18, 700, 112}), Tr("MATCHING"), 60, pal::kSnow);
-
   const HoltPlayManager* match = HoltPlayManager::Instance();
   const int fighters = match ? match->PlayerNum() : 10;
   const int rows = (fighters + kColumns - 1) / kColumns;
+  const float linesTop = kSlotsTop + rows * (kSlotHeight + kSlotGap) + 30;
 
-  RectTransform& slots = Element("Slots", safe.transform(), {0, kSlotsTop, 1080, rows * (kSlotHeight + kSlotGap)});
+  // The dim covers the whole screen; what it shows keeps clear of a phone's cut-outs, the
+  // ribbon and the slots above the cut, the joined list below it (beside them in landscape).
+  const float cut = std::max(kMatchingCut, linesTop - 24);
+  ScreenFold& fold = Fold(Stretch("Matching Fold", panel.transform(), 4), cut);
+  engine::Transform& upper = fold.upper->transform();
+  engine::Transform& lower = fold.lower->transform();
+  RectTransform& ribbon = Element("Ribbon", upper, {140, 120, 800, 170});
+  Picture(ribbon, "ribbon", pal::kSky, Image::Type::Sliced);
+  Label(Element("Title", ribbon.transform(), {50, 18, 700, 112}), Tr("MATCHING"), 60, pal::kSnow);
+
+  RectTransform& slots = Element("Slots", upper, {0, kSlotsTop, 1080, rows * (kSlotHeight + kSlotGap)});
   matching.matchingPlayersBase = &slots.transform();
   // Each new slot takes the next cell of the grid, row by row.
   auto* slotsParent = &slots.transform();
@@ -70,11 +75,10 @@ void BuildMatchingScreen(HoldBigBallActor* player) {
     view.pixelsPerUnit = 95;
   });
 
-  const float linesTop = kSlotsTop + rows * (kSlotHeight + kSlotGap) + 30;
   // A card under the lines: the title's rank gauge stays up until the countdown, behind them.
-  RectTransform& card = Element("Joined Card", safe.transform(), {100, linesTop - 24, 880, fighters * kLineHeight + 48});
+  RectTransform& card = Element("Joined Card", lower, {100, linesTop - 24 - cut, 880, fighters * kLineHeight + 48});
   Picture(card, "panel", Color(0.07f, 0.13f, 0.27f, 1), Image::Type::Sliced);
-  RectTransform& lines = Element("Joined", safe.transform(), {140, linesTop, 800, fighters * kLineHeight});
+  RectTransform& lines = Element("Joined", lower, {140, linesTop - cut, 800, fighters * kLineHeight});
   matching.joinedPlayerNameBase = &lines.transform();
   auto* linesParent = &lines.transform();
   matching.joinedPlayerNameText = engine::Prefab("Joined Line", [linesParent](engine::GameObject& root) {

@@ -25,6 +25,7 @@
 #include "gui/ScreenNavigator.h"
 #include "gui/ShowStarAnimation.h"
 #include "gui/widgets/GUIBtnEffect.h"
+#include "match/GameStateController.h"
 #include "progress/PhysiqueRank.h"
 #include "progress/SnowScoreMan.h"
 
@@ -125,10 +126,46 @@ void BuildStar(GameObject& root) {
 
 }  // namespace
 
+// The gauge folds with the screen it shows on: it keeps its place among the parts of the
+// matching, result and roulette screens (in the lower part of each); on the title it stays
+// where the reference has it.
+class GaugeFold : public engine::Component {
+ public:
+  engine::Ref<ScreenFold> fold;
+  engine::Ref<RectTransform> gauge;
+
+ protected:
+  void Update() override {
+    using GSC = GameStateController;
+    float cut = 0;
+    if (GSC::NowStateIs(GSC::Matching)) cut = kMatchingCut;
+    if (GSC::NowStateIs(GSC::Result)) cut = kResultCut;
+    if (GSC::NowStateIs(GSC::GUISpiner)) cut = kRouletteCut;
+    if (!fold || !gauge) return;
+    folded_ = cut > 0;
+    if (folded_) fold->cut = cut;
+    gauge->setAnchoredPosition({kGaugeRect.x, -(kGaugeRect.y - fold->cut)});
+  }
+
+ public:
+  bool folded() const { return folded_; }
+
+ private:
+  bool folded_ = false;
+};
+
 void BuildRankGauge() {
   RectTransform& canvas = ScreenCanvas("Rank Gauge Canvas", 12);
   auto& gauge = canvas.gameObject().AddComponent<PhysiqueRank>();
-  RectTransform& panel = Element("Rank Gauge", canvas.transform(), kGaugeRect);
+  RectTransform& gaugeArea = Stretch("Rank Gauge Fold", canvas.transform());
+  ScreenFold& fold = Fold(gaugeArea, kResultCut);
+  auto& follow = canvas.gameObject().AddComponent<GaugeFold>();
+  follow.fold = &fold;
+  engine::Ref<GaugeFold> followRef = &follow;
+  fold.folds = [followRef] { return followRef && followRef->folded(); };
+  RectTransform& panel = Element("Rank Gauge", fold.lower->transform(),
+                                 {kGaugeRect.x, kGaugeRect.y - kResultCut, kGaugeRect.width, kGaugeRect.height});
+  follow.gauge = &panel;
   gauge.panel = &panel.gameObject();
   Picture(panel, "panel", kPanel, Image::Type::Sliced);
 
@@ -212,7 +249,8 @@ void BuildResultScreen(HoldBigBallActor* player) {
   RectTransform& top = Stretch("Ranking View", panel.transform(), -4);
   result.UIforTop = &top.gameObject();
   Picture(top, "white", pal::kDim);
-  RectTransform& list = Element("Ranking", top.transform(), {70, 300, 940, 760});
+  ScreenFold& topFold = Fold(Stretch("Ranking Fold", top.transform(), 4), kResultCut);
+  RectTransform& list = Element("Ranking", topFold.upper->transform(), {70, 300, 940, 760});
   Picture(list, "panel", kPanel, Image::Type::Sliced);
   RectTransform& rows = Stretch("Rows", list.transform(), 22);
   auto& column = rows.gameObject().AddComponent<engine::VerticalLayoutGroup>();
@@ -221,25 +259,34 @@ void BuildResultScreen(HoldBigBallActor* player) {
   column.childForceExpandWidth = column.childForceExpandHeight = true;
   result.orderListBase = &rows.transform();
 
-  // Knocked out: the kill camera above, the numbers on a band at the bottom.
-  RectTransform& under = Element("Kill Camera View", panel.transform(), {-4, 1000, 1088, 924});
+  // Knocked out: the kill camera above, the numbers over a dim that rises softly from the bottom
+  // edge, across the whole width in either orientation.
+  RectTransform& under = Stretch("Kill Camera View", panel.transform(), -4);
+  under.anchorMax = {1, 0.75f};
   result.UIforUnder2 = &under.gameObject();
-  Picture(under, "white", pal::kDim);
+  Picture(under, "fade", pal::kDim);
+
+  // Above the cut the place (and the ranking, on its own view); below it this match's numbers
+  // and the buttons.
+  ScreenFold& fold = Fold(Stretch("Result Fold", panel.transform()), kResultCut);
+  engine::Transform& upper = fold.upper->transform();
+  engine::Transform& lower = fold.lower->transform();
+  auto below = [](engine::Rect r) { return engine::Rect{r.x, r.y - kResultCut, r.width, r.height}; };
 
   // The player's place.
-  RectTransform& header = Element("Place", panel.transform(), {190, 90, 700, 190});
+  RectTransform& header = Element("Place", upper, {190, 90, 700, 190});
   result.OrderHeaderBase = &Picture(header, "ribbon", kOrderColors[0], Image::Type::Sliced);
   RectTransform& place = Element("Place Text", header.transform(), {50, 14, 600, 130});
   result.OrderHeaderText = &ShadowLabel(place, "", 110, pal::kSnow, kShadow);
 
   // This match: experience, kills, who knocked the player out.
-  RectTransform& card = Element("Summary", panel.transform(), {150, 1080, 780, 150});
+  RectTransform& card = Element("Summary", lower, below({150, 1080, 780, 150}));
   Picture(card, "panel", kPanel, Image::Type::Sliced);
   RectTransform& star = Element("Star", card.transform(), {30, 22, 80, 80});
   Picture(star, "star").preserveAspect = true;
   RectTransform& exp = Anchored("Exp", card.transform(), {0, 1}, {220, -62}, {220, 80});
   result.ExpText = &Label(exp, "", 62, Color(1.0f, 0.86f, 0.30f, 1), TextAnchor::MiddleLeft);
-  RectTransform& kills = Element("Kills", card.transform(), {340, 18, 420, 80});
+  RectTransform& kills = Element("Kills", card.transform(), {330, 18, 410, 80});
   result.KillCount = &Label(kills, "", 48, pal::kSnow, TextAnchor::MiddleRight);
   RectTransform& killer = Element("Killer", card.transform(), {30, 98, 720, 46});
   result.PlayerKillerName = &Label(killer, "", 34, Color(1.0f, 0.70f, 0.66f, 1), TextAnchor::MiddleCenter);
@@ -252,7 +299,7 @@ void BuildResultScreen(HoldBigBallActor* player) {
   result.starParent = &stars.transform();
 
   QelGUI::GUIBtnEffect& next =
-      CaptionButton("Continue Button", panel.transform(), {240, 1545, 600, 190}, "CONTINUE", pal::kGo, pal::kGoDeep);
+      CaptionButton("Continue Button", lower, below({240, 1545, 600, 190}), "CONTINUE", pal::kGo, pal::kGoDeep);
   next.onClick.Subscribe(result, [&result] { result.OnClickContinueButton(); });
   next.gameObject().AddComponent<ScreenNavigator::DefaultButton>();
   next.gameObject().AddComponent<ScreenNavigator::BackButton>();
@@ -260,9 +307,18 @@ void BuildResultScreen(HoldBigBallActor* player) {
 
   // Hidden here; the roulette screen shows it.
   QelGUI::GUIBtnEffect& roulette =
-      CaptionButton("Roulette Button", panel.transform(), {880, 1575, 160, 160}, "ROULETTE", pal::kWarm, pal::kWarmDeep, 34);
+      CaptionButton("Roulette Button", lower, below({880, 1575, 160, 160}), "ROULETTE", pal::kWarm, pal::kWarmDeep, 34);
   result.RewardRouletteButton = &roulette;
-  RectTransform& wheel = Anchored("Wheel", roulette.transform(), {0.5f, 0.5f}, {0, 18}, {90, 90});
+  // The caption under the wheel's picture, not behind it.
+  engine::Transform* cap = roulette.transform().Find("Cap");
+  engine::Transform* face = cap ? cap->Find("Face") : nullptr;
+  if (engine::Transform* caption = face ? face->Find("Label") : nullptr) {
+    auto& rt = *caption->gameObject().GetComponent<RectTransform>();
+    rt.anchorMax = {1, 0};
+    rt.setOffsetMin({4, 0});
+    rt.setOffsetMax({-4, 36});
+  }
+  RectTransform& wheel = Anchored("Wheel", roulette.transform(), {0.5f, 0.5f}, {0, 24}, {84, 84});
   Picture(wheel, "roulette").preserveAspect = true;
   result.RouletteButotnIcon = &wheel.transform();
 }

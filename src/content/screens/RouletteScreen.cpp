@@ -177,14 +177,20 @@ void BuildRouletteScreen(HoldBigBallActor* player) {
   RectTransform& panel = Stretch("Roulette Panel", canvas.transform());
   spiner.panel = &panel.gameObject();
   Picture(Stretch("Blind", panel.transform(), -4), "white", pal::kDim).raycastTarget = true;
+  // Above the cut the header and the wheel; below it the gauge's place, the notice and the
+  // buttons.
+  ScreenFold& fold = Fold(Stretch("Roulette Fold", panel.transform()), kRouletteCut);
+  engine::Transform& upper = fold.upper->transform();
+  engine::Transform& lower = fold.lower->transform();
+  auto below = [](engine::Rect r) { return engine::Rect{r.x, r.y - kRouletteCut, r.width, r.height}; };
 
-  RectTransform& header = Element("Header", panel.transform(), {190, 70, 700, 180});
+  RectTransform& header = Element("Header", upper, {190, 70, 700, 180});
   Picture(header, "ribbon", pal::kWarm, Image::Type::Sliced);
   ShadowLabel(Element("Title", header.transform(), {50, 14, 600, 120}), Tr("ROULETTETITLE"), 84, pal::kSnow,
               Color(0.55f, 0.25f, 0.02f, 0.7f));
 
   // The wheel, its centre 740 units below the top.
-  RectTransform& wheel = Anchored("Wheel", panel.transform(), {0.5f, 1}, {0, -740}, {kWheel + 60, kWheel + 60});
+  RectTransform& wheel = Anchored("Wheel", upper, {0.5f, 1}, {0, -740}, {kWheel + 60, kWheel + 60});
   Picture(wheel, "circle", kRimDeep);
   Picture(Stretch("Rim", wheel.transform(), 10), "circle", kRim);
   RectTransform& turning = Anchored("Rotater", wheel.transform(), {0.5f, 0.5f}, {0, 0}, {kWheel, kWheel});
@@ -219,7 +225,7 @@ void BuildRouletteScreen(HoldBigBallActor* player) {
   }
 
   // The reward won, over the wheel.
-  RectTransform& view = Anchored("Reward View", panel.transform(), {0.5f, 1}, {0, -740}, {760, 640});
+  RectTransform& view = Anchored("Reward View", upper, {0.5f, 1}, {0, -740}, {760, 640});
   spiner.RewardViewBase = &view.transform();
   RectTransform& rays = Anchored("Rays", view.transform(), {0.5f, 0.5f}, {0, 40}, {1100, 1100});
   Picture(rays, "rays", Color(1.0f, 0.90f, 0.50f, 0.6f)).preserveAspect = true;
@@ -234,18 +240,18 @@ void BuildRouletteScreen(HoldBigBallActor* player) {
 
   // After a press that found no video: one line in the gap between the rank gauge (drawn over
   // this screen, under the wheel) and the buttons.
-  RectTransform& notice = Element("No Video Notice", panel.transform(), {60, 1396, 960, 76});
+  RectTransform& notice = Element("No Video Notice", lower, below({60, 1396, 960, 76}));
   Picture(notice, "panel", Color(0.05f, 0.10f, 0.22f, 0.72f), Image::Type::Sliced);
   Label(Element("Text", notice.transform(), {30, 4, 900, 68}), Tr("SPINNOVIDEO"), 42, pal::kSnow);
   notice.gameObject().SetActive(false);
   spiner.NoVideoNotice = &notice.gameObject();
 
-  QelGUI::GUIBtnEffect& start = VideoButton("Spin Button", panel.transform(), {240, 1480, 600, 190}, "SPINSTART");
+  QelGUI::GUIBtnEffect& start = VideoButton("Spin Button", lower, below({240, 1480, 600, 190}), "SPINSTART");
   start.gameObject().AddComponent<ScreenNavigator::DefaultButton>();
   spiner.StartSpinButton = &start;
-  QelGUI::GUIBtnEffect& again = VideoButton("Spin Again Button", panel.transform(), {70, 1480, 500, 190}, "SPINAGAIN");
+  QelGUI::GUIBtnEffect& again = VideoButton("Spin Again Button", lower, below({70, 1480, 500, 190}), "SPINAGAIN");
   spiner.ReSpinButton = &again;
-  QelGUI::GUIBtnEffect& done = PlainButton("Roulette End Button", panel.transform(), {610, 1480, 400, 190}, "SPINEND");
+  QelGUI::GUIBtnEffect& done = PlainButton("Roulette End Button", lower, below({610, 1480, 400, 190}), "SPINEND");
   done.gameObject().AddComponent<ScreenNavigator::DefaultButton>();
   done.gameObject().AddComponent<ScreenNavigator::BackButton>();
   spiner.EndButton = &done;

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBatcher.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
@@ -45,6 +47,84 @@ void SafeAreaFit::Update() {
   fittedHeight_ = h;
   fittedArea_ = area;
   if (auto* bound = GetComponent<QelBase::GUISafeBound>()) bound->ApplySafeArea();
+}
+
+ScreenFold& Fold(RectTransform& panel, float cut) {
+  auto& fold = panel.gameObject().AddComponent<ScreenFold>();
+  fold.cut = cut;
+  auto part = [&panel](const char* name, float height) -> RectTransform& {
+    auto& go = GameObject::Create(name, &panel.transform());
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0, 1};
+    rt.sizeDelta = {kWidth, height};
+    return rt;
+  };
+  fold.upper = &part("Upper", cut);
+  fold.lower = &part("Lower", kHeight - cut);
+  // Placed at once, so that the first frame already shows the parts where they belong.
+  fold.upper->setAnchoredPosition({0, kHeight});
+  fold.lower->setAnchoredPosition({0, kHeight - cut});
+  return fold;
+}
+
+// Runs late in the frame, after the screens have shown or hidden their parts; looks at the
+// parts only when the window, its safe area, the cut or the folding changed.
+void ScreenFold::LateUpdate() {
+  auto* panel = GetComponent<RectTransform>();
+  RectTransform* up = upper.get();
+  RectTransform* down = lower.get();
+  if (!panel || !up || !down) return;
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  const Rect area = engine::Screen::safeArea();
+  const int folded = folds ? (folds() ? 1 : 0) : 1;
+  if (w == fittedWidth_ && h == fittedHeight_ && area == fittedArea_ && cut == fittedCut_ && folded == fittedFolds_) return;
+  engine::Canvas* canvas = nullptr;
+  for (engine::Transform* t = &transform(); t && !canvas; t = t->parent()) canvas = t->gameObject().GetComponent<engine::Canvas>();
+  const float scale = canvas ? canvas->scaleFactor() : 0;
+  if (w <= 0 || h <= 0 || !(scale > 0)) return;
+  engine::UpdateUiLayout(gameObject().scene());
+  fittedWidth_ = w;
+  fittedHeight_ = h;
+  fittedArea_ = area;
+  fittedCut_ = cut;
+  fittedFolds_ = folded;
+  up->sizeDelta = {kWidth, cut};
+  down->sizeDelta = {kWidth, kHeight - cut};
+
+  // The safe area in the panel's units, from its lower-left corner. The panel and the elements
+  // between it and the canvas stretch over their parents, so their offsets say where it lies;
+  // their world corners would not while a screen scales its content in or out.
+  Vector2 origin{};
+  for (const engine::Transform* t = &transform(); t && !t->gameObject().GetComponent<engine::Canvas>(); t = t->parent()) {
+    if (const auto* rt = t->gameObject().GetComponent<RectTransform>()) origin = origin + rt->offsetMin();
+  }
+  const Rect safe{area.x / scale - origin.x, area.y / scale - origin.y, area.width / scale, area.height / scale};
+  const Vector2 size = panel->size();
+  if (!folded) {
+    // As on the reference: from the panel's top-left corner.
+    up->setAnchoredPosition({0, size.y});
+    down->setAnchoredPosition({0, size.y - cut});
+    up->transform().setLocalScale(1.0f);
+    down->transform().setLocalScale(1.0f);
+    return;
+  }
+  const float upperHeight = cut, lowerHeight = kHeight - cut;
+  float s = 1;
+  if (w > h) {
+    s = std::min(safe.width / (2 * kWidth), safe.height / std::max(upperHeight, lowerHeight));
+    const float left = safe.x + (safe.width - 2 * kWidth * s) / 2;
+    const float middle = safe.y + safe.height / 2;
+    up->setAnchoredPosition({left, middle + upperHeight * s / 2});
+    down->setAnchoredPosition({left + kWidth * s, middle + lowerHeight * s / 2});
+  } else {
+    s = std::min({1.0f, safe.width / kWidth, safe.height / kHeight});
+    const float left = safe.x + (safe.width - kWidth * s) / 2;
+    up->setAnchoredPosition({left, safe.y + safe.height});
+    down->setAnchoredPosition({left, safe.y + lowerHeight * s});
+  }
+  up->transform().setLocalScale(s);
+  down->transform().setLocalScale(s);
 }
 
 std::shared_ptr<const engine::Sprite> SpriteNamed(std::string_view name) {

@@ -4,6 +4,7 @@
 // placed from their parent's top-left corner, pictures, labels and the game's pressable
 // buttons (a base with a cap on top).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,37 @@ class SafeAreaFit : public engine::Component {
   int fittedWidth_ = 0, fittedHeight_ = 0;
   engine::Rect fittedArea_{};
 };
+
+// A portrait screen in two parts, the one above a cut and the one below it: stacked as drawn
+// in portrait, the upper at the top of the safe area and the lower at its bottom; side by side
+// in landscape, the upper on the left, each centred in its half. Both keep inside the safe
+// area, scaled down together when it is too small for them. The parts are 1080 units wide and
+// their children are placed as on the portrait reference, the lower part's from the cut.
+// Where the folded screens cut (units from the top of the portrait reference). The rank gauge
+// shows on three of them and folds with each.
+constexpr float kMatchingCut = 940, kResultCut = 1070, kRouletteCut = 1160, kSkinCut = 1190;
+
+class ScreenFold : public engine::Component {
+ public:
+  engine::Ref<engine::RectTransform> upper, lower;
+  float cut = kHeight / 2;
+  // When set and false, the parts stay where the portrait reference has them, unscaled (a
+  // canvas shared by screens that are folded and one that is not).
+  std::function<bool()> folds;
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  int fittedWidth_ = 0, fittedHeight_ = 0;
+  engine::Rect fittedArea_{};
+  float fittedCut_ = -1;
+  int fittedFolds_ = -1;
+};
+
+// The two parts of a fold on `panel` (a full-screen element), cut `cut` units from the top of
+// the portrait reference; its children go into `upper` and `lower`.
+ScreenFold& Fold(engine::RectTransform& panel, float cut);
 
 std::shared_ptr<const engine::Sprite> SpriteNamed(std::string_view name);
 

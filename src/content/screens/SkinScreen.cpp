@@ -114,7 +114,7 @@ void BuildColorTemplate(GUISkin& skin, engine::Transform& row) {
 }
 
 void BuildAchievementGauge(GUISkin& skin, engine::Transform& parent) {
-  RectTransform& panel = Element("Unlock Gauge", parent, {110, 1210, 860, 210});
+  RectTransform& panel = Element("Unlock Gauge", parent, {110, 1210 - kSkinCut, 860, 210});
   Picture(panel, "panel", Color(1, 1, 1, 0.95f), Image::Type::Sliced);
   auto& gauge = panel.gameObject().AddComponent<PhysiqueAchieve>();
   RectTransform& lock = Element("Lock", panel.transform(), {30, 30, 70, 70});
@@ -143,17 +143,25 @@ void BuildSkinScreen() {
 
   RectTransform& screen = Stretch("Skin Screen", canvas.transform());
   skin.screen = &screen.gameObject();
-  Picture(Stretch("Dim", screen.transform(), -4), "white", Color(0.07f, 0.14f, 0.30f, 0.9f)).raycastTarget = true;
+  // Opaque: the title under it (its logo, name field and start) must not show through.
+  Picture(Stretch("Dim", screen.transform(), -4), "white", Color(0.07f, 0.14f, 0.30f, 1)).raycastTarget = true;
   RectTransform& wrap = Stretch("Skin Wrap", screen.transform());
   wrap.pivot = {0.5f, 0.5f};
   skin.wrap = &wrap.transform();
 
-  RectTransform& ribbon = Element("Ribbon", wrap.transform(), {190, 70, 700, 150});
+  // Above the cut the character's pages and the way back; below it how to unlock it, its
+  // colours and the button that wears it.
+  ScreenFold& fold = Fold(Stretch("Skin Fold", wrap.transform()), kSkinCut);
+  engine::Transform& upper = fold.upper->transform();
+  engine::Transform& lower = fold.lower->transform();
+  auto below = [](engine::Rect r) { return engine::Rect{r.x, r.y - kSkinCut, r.width, r.height}; };
+
+  RectTransform& ribbon = Element("Ribbon", upper, {190, 70, 700, 150});
   Picture(ribbon, "ribbon", pal::kSky, Image::Type::Sliced);
   Label(Element("Title", ribbon.transform(), {50, 14, 600, 100}), Tr("SKIN"), 64, pal::kSnow);
 
   // The pages: a clipped view one page wide, its content one page per character.
-  RectTransform& view = Element("Skin Pages", wrap.transform(), {0, kPagesTop, kWidth, kPageHeight});
+  RectTransform& view = Element("Skin Pages", upper, {0, kPagesTop, kWidth, kPageHeight});
   Picture(view, "white", Color(1, 1, 1, 0)).raycastTarget = true;
   view.gameObject().AddComponent<engine::RectMask2D>();
   const int pages = CountPages();
@@ -171,26 +179,26 @@ void BuildSkinScreen() {
 
   // Arrows either side of the page.
   const float arrowsY = kPagesTop + kPageHeight / 2 - 70;
-  IconButton("Previous Skin Button", wrap.transform(), {24, arrowsY, 120, 120}, "icon_arrow_left", pal::kSky,
+  IconButton("Previous Skin Button", upper, {24, arrowsY, 120, 120}, "icon_arrow_left", pal::kSky,
              pal::kSkyDeep, 64)
       .onClick.Subscribe(skin, [&skin] { skin.PageBy(-1); });
-  IconButton("Next Skin Button", wrap.transform(), {kWidth - 144, arrowsY, 120, 120}, "icon_arrow_right", pal::kSky,
+  IconButton("Next Skin Button", upper, {kWidth - 144, arrowsY, 120, 120}, "icon_arrow_right", pal::kSky,
              pal::kSkyDeep, 64)
       .onClick.Subscribe(skin, [&skin] { skin.PageBy(1); });
 
-  BuildAchievementGauge(skin, wrap.transform());
+  BuildAchievementGauge(skin, lower);
 
   // The colour row, centred.
   AminalSkinManager* dresser = AminalSkinManager::Instance();
   const int colors = dresser ? static_cast<int>(dresser->Colors.size()) : 0;
   const float rowWidth = static_cast<float>(colors) * kColorSize + static_cast<float>(std::max(colors - 1, 0)) * kColorGap;
-  RectTransform& row = Element("Colors", wrap.transform(), {(kWidth - rowWidth) / 2, kColorRowTop, rowWidth, kColorSize + 10});
+  RectTransform& row = Element("Colors", lower, below({(kWidth - rowWidth) / 2, kColorRowTop, rowWidth, kColorSize + 10}));
   skin.ColorSelectorBase = &row.transform();
   BuildColorTemplate(skin, row.transform());
 
   {
     QelGUI::GUIBtnEffect* select = nullptr;
-    ButtonParts parts = PressButton(select, "Select Skin Button", wrap.transform(), {270, 1590, 540, 170}, "button_pill",
+    ButtonParts parts = PressButton(select, "Select Skin Button", lower, below({270, 1590, 540, 170}), "button_pill",
                                     pal::kGo, pal::kGoDeep);
     RectTransform& icon = Element("Check", parts.face->transform(), {50, 30, 90, 90});
     Picture(icon, "icon_check").preserveAspect = true;
@@ -200,7 +208,7 @@ void BuildSkinScreen() {
     skin.SelectSkinButton = select;
   }
   {
-    QelGUI::GUIBtnEffect& back = IconButton("Skin Back Button", wrap.transform(), {48, 80, 130, 130}, "icon_back",
+    QelGUI::GUIBtnEffect& back = IconButton("Skin Back Button", upper, {48, 80, 130, 130}, "icon_back",
                                             pal::kWarm, pal::kWarmDeep, 70);
     back.onClick.Subscribe(skin, [&skin] { skin.OnClickCancelButton(); });
     back.gameObject().AddComponent<ScreenNavigator::BackButton>();
