@@ -51,8 +51,9 @@ std::vector<std::string> LanguageCodes() {
   return codes;
 }
 
-// The command line as declared: ParseOptions reads it, Usage prints it.
-void Declare(CLI::App& cli, Options& o) {
+}  // namespace
+
+void DeclareOptions(CLI::App& cli, Options& o) {
   using engine::cli::AddSwitch;
   using engine::cli::AddValue;
   cli.set_help_flag();
@@ -145,12 +146,10 @@ void Declare(CLI::App& cli, Options& o) {
   AddSwitch(cli, "--version", "show the version", o.version);
 }
 
-}  // namespace
-
 std::string Usage() {
   Options ignored;
   CLI::App cli;
-  Declare(cli, ignored);
+  DeclareOptions(cli, ignored);
   return engine::cli::Help(cli, 20);
 }
 
@@ -166,7 +165,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
   CLI::App cli;
-  Declare(cli, o);
+  DeclareOptions(cli, o);
   result.error = engine::cli::Parse(cli, args);
   if (result.error.empty() && o.safeArea) {
     // Headless runs draw nothing and keep the screen size they start with.

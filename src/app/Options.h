@@ -8,6 +8,10 @@
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Screen.h"
 
+namespace CLI {
+class App;
+}
+
 namespace app {
 
 // Pixels cut from the edges of the picture, as a phone's notch, rounded corners and home bar
@@ -56,6 +60,9 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// The command line as declared, reading into `options`: the parser, the help and the manual
+// page all come from it.
+void DeclareOptions(CLI::App& cli, Options& options);
 // The help, written from the same declarations the parser reads.
 std::string Usage();
 

@@ -1,6 +1,7 @@
 #include "engine/core/Cli.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <sstream>
 
@@ -160,6 +161,105 @@ std::string Help(const CLI::App& app, std::size_t column) {
   }
   const std::string footer = app.get_footer();
   if (!footer.empty()) out << footer << (footer.back() == '\n' ? "" : "\n");
+  return out.str();
+}
+
+namespace {
+
+// Text as roff reads it: backslashes and minus signs escaped, a line never starting with a
+// control character, and lines joined into one filled paragraph.
+std::string Roff(const std::string& text) {
+  std::string out;
+  bool lineStart = true;
+  for (const char c : text) {
+    if (lineStart && (c == '.' || c == '\'')) out += "\\&";
+    lineStart = false;
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else if (c == '\n') {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Paragraphs apart at blank lines, each one filled.
+void Paragraphs(std::ostringstream& out, const std::string& text) {
+  std::istringstream lines(text);
+  std::string line, paragraph;
+  auto flush = [&] {
+    if (!paragraph.empty()) out << ".PP\n" << Roff(paragraph) << "\n";
+    paragraph.clear();
+  };
+  while (std::getline(lines, line)) {
+    if (line.empty()) {
+      flush();
+    } else {
+      if (!paragraph.empty()) paragraph += '\n';
+      paragraph += line;
+    }
+  }
+  flush();
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::string ManualPage(const CLI::App& app, const ManualInfo& info) {
+  std::ostringstream out;
+  out << ".TH " << Upper(info.name) << " " << info.section << " \"\" \"" << Roff(info.version) << "\" \""
+      << (info.section == 6 ? "Games" : "User Commands") << "\"\n";
+  out << ".SH NAME\n" << Roff(info.name) << " \\- " << Roff(info.summary) << "\n";
+  // The usage line without its "usage: " and the program's name.
+  std::string synopsis = app.get_description();
+  if (synopsis.rfind("usage: ", 0) == 0) synopsis.erase(0, 7);
+  if (synopsis.rfind(info.name, 0) == 0) synopsis.erase(0, info.name.size());
+  out << ".SH SYNOPSIS\n.B " << Roff(info.name) << "\n" << Roff(synopsis.empty() ? synopsis : synopsis.substr(1)) << "\n";
+  if (!info.description.empty()) {
+    out << ".SH DESCRIPTION\n";
+    Paragraphs(out, info.description);
+  }
+  const auto commands = app.get_subcommands([](const CLI::App*) { return true; });
+  if (!commands.empty()) {
+    out << ".SH COMMANDS\n";
+    for (const CLI::App* command : commands) {
+      std::string words;
+      for (const CLI::Option* word : command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+        words += words.empty() ? "" : " ";
+        words += word->get_name(true);
+      }
+      // Bold the command, italic the words it takes.
+      if (words.empty()) {
+        out << ".TP\n.B " << Roff(command->get_name()) << "\n";
+      } else {
+        out << ".TP\n.BI \"" << Roff(command->get_name()) << " \" \"" << Roff(words) << "\"\n";
+      }
+      out << Roff(command->get_description()) << "\n";
+    }
+  }
+  out << ".SH OPTIONS\n";
+  for (const CLI::Option* option : app.get_options([](const CLI::Option* o) { return !o->get_positional(); })) {
+    if (option->get_group().empty()) continue;  // hidden
+    if (option->get_items_expected_max() != 0 && !option->get_type_name().empty()) {
+      out << ".TP\n.BI \"" << Roff(option->get_name()) << " \" \"" << Roff(option->get_type_name()) << "\"\n";
+    } else {
+      out << ".TP\n.B " << Roff(option->get_name()) << "\n";
+    }
+    out << Roff(option->get_description()) << "\n";
+  }
+  const std::string footer = app.get_footer();
+  if (!footer.empty()) {
+    out << ".SH NOTES\n";
+    Paragraphs(out, footer);
+  }
   return out.str();
 }
 

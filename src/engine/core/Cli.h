@@ -39,4 +39,18 @@ std::string Parse(CLI::App& app, const std::vector<std::string>& args);
 // with each description starting at `column`, then its footer.
 std::string Help(const CLI::App& app, std::size_t column);
 
+// What a manual page says beyond the declarations.
+struct ManualInfo {
+  std::string name;         // the program
+  int section = 6;          // games
+  std::string summary;      // the NAME line's words after "name \-"
+  std::string description;  // paragraphs apart at blank lines
+  std::string version;      // "rimeholt 0.1.0"
+};
+
+// The manual page (roff, man macros): synopsis from the app's usage line, the description, the
+// commands and options as declared (a description's lines joined into one paragraph), and the
+// app's footer as notes.
+std::string ManualPage(const CLI::App& app, const ManualInfo& info);
+
 }  // namespace engine::cli

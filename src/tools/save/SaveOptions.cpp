@@ -4,10 +4,7 @@
 
 namespace save {
 
-namespace {
-
-// The command line as declared: ParseSaveOptions reads it, SaveUsage prints it.
-void Declare(CLI::App& cli, SaveOptions& o) {
+void DeclareSaveOptions(CLI::App& cli, SaveOptions& o) {
   using engine::cli::AddSwitch;
   using engine::cli::AddValue;
   cli.set_help_flag();
@@ -28,6 +25,8 @@ void Declare(CLI::App& cli, SaveOptions& o) {
   cli.require_subcommand(0, 1);
 }
 
+namespace {
+
 std::string Check(const SaveOptions& o) {
   if (o.dataDir.empty()) return "--data-dir DIR is required";
   if (o.command.empty()) return "no command given";
@@ -44,7 +43,7 @@ std::string Check(const SaveOptions& o) {
 SaveParse ParseSaveOptions(const std::vector<std::string>& args) {
   SaveParse result;
   CLI::App cli;
-  Declare(cli, result.options);
+  DeclareSaveOptions(cli, result.options);
   result.error = engine::cli::Parse(cli, args);
   if (result.error.empty() && !result.options.help && !result.options.version) result.error = Check(result.options);
   return result;
@@ -53,7 +52,7 @@ SaveParse ParseSaveOptions(const std::vector<std::string>& args) {
 std::string SaveUsage() {
   SaveOptions ignored;
   CLI::App cli;
-  Declare(cli, ignored);
+  DeclareSaveOptions(cli, ignored);
   return engine::cli::Help(cli, 18);
 }
 

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace save {
 
 // What rimeholt-save was asked to do.
@@ -20,6 +24,9 @@ struct SaveParse {
 };
 
 SaveParse ParseSaveOptions(const std::vector<std::string>& args);
+// The command line as declared, reading into `options`: the parser, the help and the manual
+// page all come from it.
+void DeclareSaveOptions(CLI::App& cli, SaveOptions& options);
 // The help, written from the same declarations the parser reads.
 std::string SaveUsage();
 

@@ -25,8 +25,9 @@ engine::cli::Take WholeNumber(const std::string& name, int& out, int low, int hi
   };
 }
 
-// The command line as declared: ParseSimOptions reads it, SimUsage prints it.
-void Declare(CLI::App& cli, SimOptions& o, bool& sawMatches) {
+}  // namespace
+
+void DeclareSimOptions(CLI::App& cli, SimOptions& o, bool& sawMatches) {
   using engine::cli::AddSwitch;
   using engine::cli::AddValue;
   cli.set_help_flag();
@@ -59,7 +60,8 @@ void Declare(CLI::App& cli, SimOptions& o, bool& sawMatches) {
              o.breakField = text == "on";
              return {};
            });
-  AddValue(cli, "--max-seconds", "T", "a match longer than T game seconds is a timeout (default 600)",
+  AddValue(cli, "--max-seconds", "T", "a match longer than T game seconds is a timeout (default 600; at\n"
+           "least one frame, 0.02 s)",
            [&o](const std::string& text) -> std::string {
              double seconds = 0;
              if (!ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds <= 0) {
@@ -76,7 +78,7 @@ void Declare(CLI::App& cli, SimOptions& o, bool& sawMatches) {
            });
   AddValue(cli, "--spins", "N",
            "after every match go to the roulette and pay N spins, each with a\n"
-           "rewarded video (default 0: straight back to the title)",
+           "rewarded video, 0 to 1000 (default 0: straight back to the title)",
            WholeNumber("--spins", o.spins, 0, kMaxSpins, "from 0 to " + std::to_string(kMaxSpins)));
   AddSwitch(cli, "--wear-new-skins",
             "at the title, open the skin screen for every new character, page to\n"
@@ -103,20 +105,18 @@ void Declare(CLI::App& cli, SimOptions& o, bool& sawMatches) {
   AddSwitch(cli, "--version", "show the version", o.version);
 }
 
-}  // namespace
-
 std::string SimUsage() {
   SimOptions ignored;
   bool sawMatches = false;
   CLI::App cli;
-  Declare(cli, ignored, sawMatches);
+  DeclareSimOptions(cli, ignored, sawMatches);
   return engine::cli::Help(cli, 23);
 }
 
 std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o) {
   bool sawMatches = false;
   CLI::App cli;
-  Declare(cli, o, sawMatches);
+  DeclareSimOptions(cli, o, sawMatches);
   if (std::string error = engine::cli::Parse(cli, args); !error.empty()) return error;
   if (!sawMatches && !o.help && !o.version) return "--matches is required";
   // A career's matches depend on the ones before: nothing of a single career can run beside it.

@@ -7,6 +7,10 @@
 
 #include "engine/platform/AdsSdk.h"
 
+namespace CLI {
+class App;
+}
+
 namespace sim {
 
 inline constexpr int kMaxCareers = 10000;
@@ -35,6 +39,9 @@ struct SimOptions {
 
 // Fills `options`; returns a one-line error, or an empty text when all was understood.
 std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& options);
+// The command line as declared, reading into `options` (`sawMatches` set once --matches is
+// read): the parser, the help and the manual page all come from it.
+void DeclareSimOptions(CLI::App& cli, SimOptions& options, bool& sawMatches);
 // The help, written from the same declarations the parser reads.
 std::string SimUsage();
 
