@@ -57,6 +57,7 @@ void Scene::Register(Component& c) {
   c.order_ = nextOrder_++;
   c.hookClass_ = &HookClassOf(c);
   components_.push_back(&c);
+  ++componentsVersion_;
   if (buildDepth_ > 0) pendingAwake_.emplace_back(&c);
   else if (c.gameObject().activeInHierarchy()) Awaken(c);
 }
@@ -254,6 +255,7 @@ void Scene::DestroyNow(GameObject& root) {
     for (std::size_t i = 0; i < go->components_.size(); ++i) EndComponent(*go->components_[i]);
   }
   root.transform().DetachFromParent();
+  ++componentsVersion_;
   for (Component*& c : components_) {
     if (c && c->ending_) c = nullptr;
   }
@@ -283,6 +285,7 @@ void Scene::EndComponent(Component& c) {
 void Scene::DestroyNow(Component& c) {
   if (c.ending_) return;
   EndComponent(c);
+  ++componentsVersion_;
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) {
     if (iterating_ == 0) components_.erase(it);
@@ -325,6 +328,7 @@ void Scene::Clear() {
       }
     }
     routines_.Clear();
+    ++componentsVersion_;
     for (Component*& c : components_) {
       if (c && c->ending_) c = nullptr;
     }

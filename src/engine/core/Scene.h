@@ -51,19 +51,18 @@ class Scene {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : components_) {
-      if (!c || c->ending_) continue;
-      if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject().activeInHierarchy())) return t;
+    for (const TypeMatch& m : MatchesOf<T>()) {
+      if (!m.component->ending_ && (includeInactive || m.component->gameObject().activeInHierarchy()))
+        return static_cast<T*>(m.cast);
     }
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> result;
-    for (Component* c : components_) {
-      if (!c || c->ending_) continue;
-      if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject().activeInHierarchy()))
-        result.push_back(t);
+    for (const TypeMatch& m : MatchesOf<T>()) {
+      if (!m.component->ending_ && (includeInactive || m.component->gameObject().activeInHierarchy()))
+        result.push_back(static_cast<T*>(m.cast));
     }
     return result;
   }
@@ -102,6 +101,29 @@ class Scene {
   friend class GameObject;
   friend class Component;
 
+  // The components that are a T, in creation order, found once per change of the scene's set of
+  // components instead of casting every component on every search.
+  struct TypeMatch {
+    Component* component;
+    void* cast;  // the component as a T*
+  };
+  struct TypeMatches {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::vector<TypeMatch> matches;
+  };
+  template <class T>
+  const std::vector<TypeMatch>& MatchesOf() const {
+    TypeMatches& found = typeMatches_[typeid(T)];
+    if (found.version != componentsVersion_) {
+      found.version = componentsVersion_;
+      found.matches.clear();
+      for (Component* c : components_) {
+        if (auto* t = c ? dynamic_cast<T*>(c) : nullptr) found.matches.push_back({c, t});
+      }
+    }
+    return found.matches;
+  }
+
   GameObject& NewObject(std::string name, Transform* parent);
   void Register(Component& c);
   void OnActivated(Component& c);
@@ -137,6 +159,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where one has ended
   std::array<HookList, kHookCount> hooks_;
+  std::uint64_t componentsVersion_ = 0;  // changes whenever components_ gains or loses one
+  mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
   std::uint64_t nextOrder_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Component>> pendingStart_;

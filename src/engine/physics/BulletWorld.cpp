@@ -169,6 +169,37 @@ struct WorldImpl::Began {
   std::vector<ContactPoint> contacts;  // as a sees them
 };
 
+namespace {
+// A collider without a body keeps its bounds until PushOwnObject moves or resizes it (and
+// refreshes them there), so the step does not recompute them from its shape every time. It still
+// hands them to the broadphase in turn, as a full update does: the broadphase's tree and the
+// order it finds pairs in stay those of a world that recomputes everything.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Set on a static collider's object once its bounds are the ones a full update would give:
+  // a new object's proxy starts without the contact margin the first update adds.
+  static constexpr int kBoundsKept = 1;
+
+  void updateAabbs() override {
+    btBroadphaseInterface* broadphase = getBroadphase();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+      btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+      const bool own = object->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && object->isStaticObject();
+      if (own && proxy && object->getUserIndex2() == kBoundsKept) {
+        broadphase->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
+        continue;
+      }
+      updateSingleAabb(object);
+      if (own) object->setUserIndex2(kBoundsKept);
+    }
+  }
+};
+}  // namespace
+
 WorldImpl::WorldImpl(PhysicsWorld& owner) : owner_(owner) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
@@ -181,7 +212,7 @@ WorldImpl::WorldImpl(PhysicsWorld& owner) : owner_(owner) {
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+  world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      configuration_.get());
   // Gravity, forces and drag are applied to the velocities before each step (see PushBody).
   world_->setGravity(btVector3(0, 0, 0));

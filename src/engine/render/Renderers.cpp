@@ -33,8 +33,9 @@ void TrailRenderer::LateUpdate() {
     points_.clear();
     return;
   }
-  points_.erase(std::remove_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born > time; }),
-                points_.end());
+  // Points are added in time order, so the expired ones are the oldest: a prefix.
+  points_.erase(points_.begin(),
+                std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return !(now - p.born > time); }));
   if (!emitting) return;
   Vector3 here = transform().position();
   if (points_.empty() || Vector3::Distance(points_.back().position, here) >= minVertexDistance) {

@@ -15,6 +15,10 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
+  // Whether an enabled group is on `holder`: a button asks every frame for each of its parents,
+  // and almost none of them hold a group.
+  static bool AnyEnabledOn(const GameObject& holder);
+
  protected:
   void OnEnable() override;
   void OnDisable() override;

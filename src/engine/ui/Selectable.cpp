@@ -33,6 +33,7 @@ void Selectable::setInteractable(bool interactable) {
 bool Selectable::IsInteractable() const {
   if (!interactable_) return false;
   for (Transform* t = &transform(); t; t = t->parent()) {
+    if (!CanvasGroup::AnyEnabledOn(t->gameObject())) continue;
     for (CanvasGroup* group : t->gameObject().GetComponents<CanvasGroup>()) {
       if (!group->isActiveAndEnabled()) continue;
       if (!group->interactable) return false;
