@@ -17,6 +17,8 @@ void GUIBtnSettings::Start() {
   if (BackButton) BackButton->onClick.Subscribe(*this, [] { GSC::ShiftTo(GSC::Title); });
   if (InitConfigManager* config = InitConfigManager::Instance()) {
     if (VibrationButton) VibrationButton->Init(config->RPEnableVibration);
+    if (SoundButton) SoundButton->Init(config->RPEnableSound);
+    if (MusicButton) MusicButton->Init(config->RPEnableMusic);
     if (QualityTab) QualityTab->Init(config->RPRenderQuality);
   }
   Panel().SetActive(GSC::NowStateIs(GSC::GUIBtnSettings));

@@ -12,15 +12,21 @@ class KVDataStore;
 
 // The game's global switches and the two user settings of the settings panel. The switches
 // select between variants of the rules and screens; they are scene content and are read at the
-// moment each rule applies, so a change takes effect at once. The vibration setting is kept in
-// the store "AppRimeholt" and handed to the vibration control.
+// moment each rule applies, so a change takes effect at once. The vibration, sound and music
+// switches are kept in the store "AppRimeholt" and handed to the vibration control and the
+// speaker.
 class InitConfigManager : public QelBase::SingletonDefine<InitConfigManager> {
  public:
   static constexpr const char* StoreName = "AppRimeholt";
   static constexpr const char* VibrationKey = "Exp";
   static constexpr const char* RenderQualityKey = "Rank";
+  // The sound and music switches, each a true or false of its own; a missing one is on.
+  static constexpr const char* SoundKey = "Sound";
+  static constexpr const char* MusicKey = "Music";
 
   engine::ReactiveProperty<bool> RPEnableVibration{true};
+  engine::ReactiveProperty<bool> RPEnableSound{true};
+  engine::ReactiveProperty<bool> RPEnableMusic{true};
   // The selected tab of the settings panel's quality choice. Nothing applies it to rendering
   // yet, so it is held in memory only.
   engine::ReactiveProperty<std::int32_t> RPRenderQuality{0};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/datastore/KVDataStore.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
 #include "services/VibrateCtrl.h"
 #include "support/SceneFixture.h"
@@ -110,6 +111,37 @@ TEST_F(InitConfigManagerTest, DeleteSettingForgetsTheStoredSettings) {
   EXPECT_FALSE(config.RPEnableVibration.Value());
   EXPECT_EQ(StoredAfterRestart("Exp"), "absent");
   EXPECT_TRUE(Start().RPEnableVibration.Value());
+}
+
+// The sound and music switches: on when nothing is stored (and nothing is stored for it), each
+// kept under its own key once turned, and handed to the speaker at start-up.
+TEST_F(InitConfigManagerTest, TheSoundAndMusicSwitchesPersistEachUnderItsOwnKey) {
+  InitConfigManager& first = Start();
+  EXPECT_TRUE(first.RPEnableSound.Value());
+  EXPECT_TRUE(first.RPEnableMusic.Value());
+  EXPECT_EQ(StoredAfterRestart("Sound"), "absent");
+  EXPECT_EQ(Store()->GetString("Music", "absent"), "absent");
+
+  struct Case {
+    bool sound, music;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::string("sound ") + (c.sound ? "on" : "off") + ", music " + (c.music ? "on" : "off"));
+    InitConfigManager& config = Start();
+    config.RPEnableSound.SetValue(c.sound);
+    config.RPEnableMusic.SetValue(c.music);
+    EXPECT_EQ(engine::Audio::soundsOn(), c.sound);
+    EXPECT_EQ(engine::Audio::musicOn(), c.music);
+    // Off is stored as such; on is stored once it was off before (else the key stays absent).
+    EXPECT_EQ(StoredAfterRestart("Sound") == "False", !c.sound);
+    EXPECT_EQ(Store()->GetString("Music", "absent") == "False", !c.music);
+    // A fresh run starts the speaker from what was stored.
+    InitConfigManager& restarted = Start();
+    EXPECT_EQ(restarted.RPEnableSound.Value(), c.sound);
+    EXPECT_EQ(engine::Audio::soundsOn(), c.sound);
+    EXPECT_EQ(engine::Audio::musicOn(), c.music);
+    Restart();
+  }
 }
 
 }  // namespace

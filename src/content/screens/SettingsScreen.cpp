@@ -40,34 +40,51 @@ void BuildSettingsScreen() {
   // The dim keeps presses from the title behind it.
   Picture(panel, "white", pal::kDim).raycastTarget = true;
 
-  RectTransform& dialog = Anchored("Dialog", panel.transform(), {0.5f, 0.5f}, {0, 40}, {920, 1000});
+  // Two more switch rows than the dialog first had: everything under them moves down by those.
+  constexpr float kSwitchRow = 160;
+  constexpr float kBelow = 2 * kSwitchRow;
+  RectTransform& dialog = Anchored("Dialog", panel.transform(), {0.5f, 0.5f}, {0, 40}, {920, 1000 + kBelow});
   Picture(dialog, "dialog_frame", Color::white(), Image::Type::Sliced).raycastTarget = true;
   RectTransform& ribbon = Element("Ribbon", dialog.transform(), {110, -60, 700, 170});
   Picture(ribbon, "ribbon", pal::kSky, Image::Type::Sliced);
   Label(Element("Title", ribbon.transform(), {40, 20, 620, 110}), Tr("SETTINGS"), 72, pal::kSnow);
 
-  // Vibration: a label and the switch.
-  Label(Element("Vibration Label", dialog.transform(), {80, 190, 460, 120}), Tr("VIBRATION"), 56, pal::kInk,
-        TextAnchor::MiddleLeft);
-  {
+  // Vibration, sound and music: a label and a switch each.
+  struct Switch {
+    const char* name;
+    const char* labelKey;
+    const char* iconOn;
+    const char* iconOff;
+    engine::Ref<GUIBtnEffectToggle>& button;
+  };
+  const Switch switches[] = {
+      {"Vibration", "VIBRATION", "icon_vibration_on", "icon_vibration_off", settings.VibrationButton},
+      {"Sound", "SOUND", "icon_sound_on", "icon_sound_off", settings.SoundButton},
+      {"Music", "MUSIC", "icon_music_on", "icon_music_off", settings.MusicButton},
+  };
+  float rowTop = 180;
+  for (const Switch& s : switches) {
+    Label(Element(std::string(s.name) + " Label", dialog.transform(), {80, rowTop + 10, 460, 120}), Tr(s.labelKey), 56,
+          pal::kInk, TextAnchor::MiddleLeft);
     GUIBtnEffectToggle* toggle = nullptr;
-    ButtonParts parts = PressButton(toggle, "Vibration Button", dialog.transform(), {580, 180, 260, 140}, "button_pill",
-                                    pal::kGo, pal::kGoDeep);
+    ButtonParts parts = PressButton(toggle, std::string(s.name) + " Button", dialog.transform(), {580, rowTop, 260, 140},
+                                    "button_pill", pal::kGo, pal::kGoDeep);
     RectTransform& on = Anchored("On", parts.face->transform(), {0.5f, 0.5f}, {0, 0}, {96, 96});
-    Picture(on, "icon_vibration_on").preserveAspect = true;
+    Picture(on, s.iconOn).preserveAspect = true;
     RectTransform& off = Anchored("Off", parts.face->transform(), {0.5f, 0.5f}, {0, 0}, {96, 96});
-    Picture(off, "icon_vibration_off").preserveAspect = true;
+    Picture(off, s.iconOff).preserveAspect = true;
     toggle->ContentsOfOn = &on.gameObject();
     toggle->ContentsOfOff = &off.gameObject();
     Colours(*toggle, parts, pal::kGo, pal::kGoDeep);
-    settings.VibrationButton = toggle;
+    s.button = toggle;
+    rowTop += kSwitchRow;
   }
 
   // Quality: three tabs, low to high.
-  Label(Element("Quality Label", dialog.transform(), {80, 370, 760, 90}), Tr("QUALITY"), 56, pal::kInk,
+  Label(Element("Quality Label", dialog.transform(), {80, 370 + kBelow, 760, 90}), Tr("QUALITY"), 56, pal::kInk,
         TextAnchor::MiddleLeft);
   {
-    auto& tabs = Element("Quality Tabs", dialog.transform(), {60, 470, 800, 150}).gameObject().AddComponent<TabButtonActor>();
+    auto& tabs = Element("Quality Tabs", dialog.transform(), {60, 470 + kBelow, 800, 150}).gameObject().AddComponent<TabButtonActor>();
     const char* keys[] = {"QUALITYLOW", "QUALITYMIDDLE", "QUALITYHIGH"};
     for (int k = 0; k < 3; ++k) {
       GUIBtnEffectToggle* tab = nullptr;
@@ -86,7 +103,7 @@ void BuildSettingsScreen() {
   // Back to the title.
   {
     QelGUI::GUIBtnEffect* back = nullptr;
-    ButtonParts parts = PressButton(back, "Back Button", dialog.transform(), {260, 740, 400, 160}, "button_pill",
+    ButtonParts parts = PressButton(back, "Back Button", dialog.transform(), {260, 740 + kBelow, 400, 160}, "button_pill",
                                     pal::kWarm, pal::kWarmDeep);
     RectTransform& icon = Element("Icon", parts.face->transform(), {40, 26, 80, 80});
     Picture(icon, "icon_back").preserveAspect = true;
