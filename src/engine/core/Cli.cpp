@@ -137,6 +137,16 @@ void Column(std::ostringstream& out, const std::string& head, const std::string&
   if (first) out << "\n";
 }
 
+// The words a command takes, as their names: "NAME".
+std::string Words(const CLI::App& command) {
+  std::string words;
+  for (const CLI::Option* word : command.get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+    if (!words.empty()) words += ' ';
+    words += word->get_name(true);
+  }
+  return words;
+}
+
 std::string Head(const CLI::Option& option) {
   const std::string type = option.get_type_name();
   return option.get_name() + (option.get_items_expected_max() == 0 || type.empty() ? "" : " " + type);
@@ -148,11 +158,8 @@ std::string Help(const CLI::App& app, std::size_t column) {
   std::ostringstream out;
   if (!app.get_description().empty()) out << app.get_description() << "\n";
   for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
-    std::string head = command->get_name();
-    for (const CLI::Option* word : command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
-      head += ' ';
-      head += word->get_name(true);
-    }
+    const std::string words = Words(*command);
+    const std::string head = words.empty() ? command->get_name() : command->get_name() + ' ' + words;
     Column(out, head, command->get_description(), column);
   }
   for (const CLI::Option* option : app.get_options([](const CLI::Option* o) { return !o->get_positional(); })) {
@@ -206,6 +213,16 @@ void Paragraphs(std::ostringstream& out, const std::string& text) {
   flush();
 }
 
+// One entry of a list: the name in bold, the words it takes in italics, then what it does.
+void Term(std::ostringstream& out, const std::string& name, const std::string& words, const std::string& text) {
+  if (words.empty()) {
+    out << ".TP\n.B " << Roff(name) << "\n";
+  } else {
+    out << ".TP\n.BI \"" << Roff(name) << " \" \"" << Roff(words) << "\"\n";
+  }
+  out << Roff(text) << "\n";
+}
+
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -228,32 +245,15 @@ std::string ManualPage(const CLI::App& app, const ManualInfo& info) {
     Paragraphs(out, info.description);
   }
   const auto commands = app.get_subcommands([](const CLI::App*) { return true; });
-  if (!commands.empty()) {
-    out << ".SH COMMANDS\n";
-    for (const CLI::App* command : commands) {
-      std::string words;
-      for (const CLI::Option* word : command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
-        words += words.empty() ? "" : " ";
-        words += word->get_name(true);
-      }
-      // Bold the command, italic the words it takes.
-      if (words.empty()) {
-        out << ".TP\n.B " << Roff(command->get_name()) << "\n";
-      } else {
-        out << ".TP\n.BI \"" << Roff(command->get_name()) << " \" \"" << Roff(words) << "\"\n";
-      }
-      out << Roff(command->get_description()) << "\n";
-    }
+  if (!commands.empty()) out << ".SH COMMANDS\n";
+  for (const CLI::App* command : commands) {
+    Term(out, command->get_name(), Words(*command), command->get_description());
   }
   out << ".SH OPTIONS\n";
   for (const CLI::Option* option : app.get_options([](const CLI::Option* o) { return !o->get_positional(); })) {
     if (option->get_group().empty()) continue;  // hidden
-    if (option->get_items_expected_max() != 0 && !option->get_type_name().empty()) {
-      out << ".TP\n.BI \"" << Roff(option->get_name()) << " \" \"" << Roff(option->get_type_name()) << "\"\n";
-    } else {
-      out << ".TP\n.B " << Roff(option->get_name()) << "\n";
-    }
-    out << Roff(option->get_description()) << "\n";
+    Term(out, option->get_name(), option->get_items_expected_max() == 0 ? "" : option->get_type_name(),
+         option->get_description());
   }
   const std::string footer = app.get_footer();
   if (!footer.empty()) {
