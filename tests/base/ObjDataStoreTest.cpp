@@ -556,4 +556,32 @@ TEST_F(ObjDataStoreTest, MutatedStoreFilesNeverCrashTheReader) {
   EXPECT_GT(loaded, 0);
 }
 
+// Where saves reach lasting storage only through a copy after the write (the browser's
+// IndexedDB), a copy that fails fails the save: the store stays pending, and the next save
+// that is kept clears it.
+TEST_F(ObjDataStoreTest, ASaveCountsOnlyOnceKept) {
+  auto kvs = KVDataStore::Get("Kept");
+  std::vector<std::filesystem::path> copied;
+  int failure = EIO;
+  engine::FileIO::SetPersistHook([&](const std::filesystem::path& target) {
+    copied.push_back(target);
+    return failure;
+  });
+  int failures = 0;
+  const int listening = engine::SaveFailures::Listen([&](const auto& f) {
+    ++failures;
+    EXPECT_NE(f.error.find(std::strerror(EIO)), std::string::npos) << f.error;
+  });
+  kvs->Set<int>("coins", 3);
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(kvs->IsDirty());
+  failure = 0;
+  kvs->Set<int>("coins", 4);
+  engine::SaveFailures::Unlisten(listening);
+  engine::FileIO::SetPersistHook(nullptr);
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(kvs->IsDirty());
+  EXPECT_EQ(copied, (std::vector<std::filesystem::path>{StoreFile("Kept"), StoreFile("Kept")}));
+}
+
 }  // namespace

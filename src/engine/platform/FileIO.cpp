@@ -28,6 +28,11 @@ FileIO::ReadFaultHook& ReadHook() {
   return hook;
 }
 
+FileIO::PersistHook& Persist() {
+  static FileIO::PersistHook hook;
+  return hook;
+}
+
 // The errno a test wants `step` to fail with, or 0.
 int InjectedFault(FileIO::WriteStep step, const std::filesystem::path& temp, const std::filesystem::path& target) {
   return Hook() ? Hook()(step, temp, target) : 0;
@@ -232,6 +237,9 @@ bool FileIO::WriteAtomically(const std::filesystem::path& path, std::string_view
       ::close(dirFd);
     }
   }
+  if (Persist()) {
+    if (int err = Persist()(path)) return SetError(error, Describe("cannot keep", path, err));
+  }
   return true;
 }
 
@@ -309,6 +317,8 @@ std::optional<std::string> FileIO::ReadAll(const std::filesystem::path& path, st
 }
 
 void FileIO::SetSyncToDisk(bool on) { syncToDisk = on; }
+
+void FileIO::SetPersistHook(PersistHook hook) { Persist() = std::move(hook); }
 
 void FileIO::SetFaultHookForTests(FaultHook hook) {
   // A test that forgets to take its hook away must not break the next one.

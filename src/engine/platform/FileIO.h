@@ -73,6 +73,13 @@ class FileIO {
   static void SetSyncToDisk(bool on);
   static bool SyncToDisk();
 
+  // Where files live in memory until copied to lasting storage (a browser's IndexedDB), the
+  // front installs the copy: it runs after each replacement and answers 0, or the errno of a
+  // copy that failed, which fails the write as a full disk would (the caller keeps the save
+  // pending and writes it again). None by default: the files are on a disk.
+  using PersistHook = std::function<int(const std::filesystem::path& target)>;
+  static void SetPersistHook(PersistHook hook);
+
   // Tests only: the steps of WriteAtomically at which a fault can be injected. The hook runs
   // just before each step with the temporary and the target; a non-zero result is taken as the
   // errno that the step failed with (ENOSPC for a full disk, EIO, ...), and the step is not
