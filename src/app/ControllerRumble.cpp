@@ -4,6 +4,10 @@
 
 #include "engine/platform/Haptics.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace app {
 
 ControllerRumble::ControllerRumble() {
@@ -11,6 +15,10 @@ ControllerRumble::ControllerRumble() {
   OpenFirst();
   engine::Haptics::SetOutput([this](const engine::Haptics::Request&) {
     if (controller_) SDL_GameControllerRumble(controller_, 0xC000, 0xC000, kRumbleMilliseconds);
+#ifdef __EMSCRIPTEN__
+    // A phone's browser drives the phone's own motor.
+    emscripten_vibrate(kRumbleMilliseconds);
+#endif
   });
 }
 

@@ -315,6 +315,9 @@ const char* SetSwapInterval(bool vsync) {
 
 // A window needs a display: without one, SDL would fail with a message that does not say so.
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(name);
     if (value && *value) return true;

@@ -111,6 +111,21 @@ struct UiRenderer::Impl {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (texture.format() == Texture2D::Format::Alpha8) {
+#ifdef __EMSCRIPTEN__
+      // WebGL 2 has no texture swizzle: the coverage is spread to all four channels instead,
+      // which reads as the swizzled red channel does.
+      std::vector<std::uint8_t> spread(pixels.size() * 4);
+      for (std::size_t p = 0; p < pixels.size(); ++p)
+        for (std::size_t c = 0; c < 4; ++c) spread[p * 4 + c] = pixels[p];
+      if (fresh) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     spread.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        spread.data());
+      }
+#else
       if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width(), texture.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      pixels.data());
@@ -121,6 +136,7 @@ struct UiRenderer::Impl {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RED, GL_UNSIGNED_BYTE,
                         pixels.data());
       }
+#endif
     } else {
       std::vector<std::uint8_t> premultiplied(pixels.size());
       for (std::size_t p = 0; p + 3 < pixels.size(); p += 4) {

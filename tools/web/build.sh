@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# ./dev web: the game built as a page in the build directory (argument 1): index.html,
+# index.js, index.wasm and index.data, each beside its gzip-compressed copy that the server
+# sends to browsers that take it. The toolchain and libraries are made first, once, under
+# cache/ (tools/web/toolchain.sh). With "tests", the headless tools and test programs are built
+# too, to run under node.
+set -euo pipefail
+BUILD=$(realpath -m "$1")
+WHAT=${2:-page}
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+JOBS=${RIMEHOLT_JOBS:-$(nproc)}
+CACHE=$BUILD/cache
+"$HERE/toolchain.sh" "$CACHE"
+# shellcheck source=tools/web/env.sh
+source "$HERE/env.sh" "$CACHE"
+# The compiler cache keys on the compiler's path and version, and emcc's own flags change what
+# it compiles; it is kept, as for the native builds.
+if [ ! -f "$BUILD/build.ninja" ]; then
+  emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/emscripten.cmake" -DRIMEHOLT_WEB_SYSROOT="$CACHE/sysroot" \
+    -DRIMEHOLT_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >"$CACHE/logs/configure.log" 2>&1 ||
+    { tail -n 40 "$CACHE/logs/configure.log" >&2; rm -f "$BUILD/build.ninja"; exit 1; }
+fi
+targets=(rimeholt)
+if [ "$WHAT" = tests ]; then
+  # Everything that runs under node: the programs and every test area but the two that draw
+  # through OpenGL, which node has not.
+  mapfile -t programs < <(ninja -C "$BUILD" -t targets all | sed -n 's/^\(rimeholt_[a-z]*_tests\|rimeholt-[a-z]*\)\.js: .*/\1/p' |
+    grep -vx -e rimeholt_gfx_tests -e rimeholt_window_tests | sort -u)
+  targets+=("${programs[@]}")
+fi
+cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
+for file in index.html index.js index.wasm index.data; do
+  if [ ! -f "$BUILD/$file.gz" ] || [ "$BUILD/$file" -nt "$BUILD/$file.gz" ]; then
+    gzip -9 -k -f -n "$BUILD/$file"
+  fi
+done
+echo "web: the page is $BUILD/index.html ($(du -cb "$BUILD"/index.{html,js,wasm,data} | tail -n 1 | cut -f1) bytes, $(du -cb "$BUILD"/index.{html,js,wasm,data}.gz | tail -n 1 | cut -f1) compressed)"

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The game's libraries as static WebAssembly builds, from the Debian source packages of the
+# versions the host's own packages have (the native build links those), installed into
+# sysroot/ of the cache directory (argument 1) with pkg-config files the game's CMake reads.
+# libunibreak's Debian 12 source is gone from the mirror; Debian 13's has the same functions.
+# The header-only ones (JSON, CLI11, stb) and GoogleTest's source come from the host's packages.
+set -euo pipefail
+CACHE=$(realpath -m "$1")
+JOBS=${RIMEHOLT_JOBS:-$(nproc)}
+HERE=$(cd "$(dirname "$0")" && pwd)
+cd "$CACHE"
+# shellcheck source=tools/web/common.sh
+source "$HERE/common.sh"
+# shellcheck source=tools/web/env.sh
+source "$HERE/env.sh" "$CACHE"
+SYSROOT=$CACHE/sysroot
+mkdir -p "$SYSROOT/lib/pkgconfig" "$SYSROOT/include"
+
+
+
+# The source package and version behind an installed binary package.
+# The mirror may have moved on to a newer Debian revision of the same upstream version: the
+# newest revision of that upstream version is taken then.
+host_source() {
+  local name version upstream
+  name=$(dpkg-query -W -f='${source:Package}' "$1")
+  version=$(dpkg-query -W -f='${source:Version}' "$1")
+  upstream=${version%-*}
+  local cache=("${APT[@]}")
+  cache[0]=apt-cache
+  "${cache[@]}" showsrc "$name" | sed -n 's/^Version: //p' | grep -qxF "$version" && { echo "$name=$version"; return; }
+  version=$("${cache[@]}" showsrc "$name" | sed -n 's/^Version: //p' | grep -F "$upstream-" | sort -V | tail -n 1)
+  echo "$name=$version"
+}
+
+
+# Every library: optimised, static, without fused multiply-adds (as the game; Bullet's
+# rounding decides matches).
+FLAGS="-O2 -ffp-contract=off"
+cmake_lib() { # name source-dir [cmake args...]
+  local name=$1 src=$2; shift 2
+  rm -rf "build/$name"
+  emcmake cmake -S "$src" -B "build/$name" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$SYSROOT" -DCMAKE_FIND_ROOT_PATH="$SYSROOT" -DCMAKE_PREFIX_PATH="$SYSROOT" \
+    -DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER= "$@"
+  cmake --build "build/$name" -j "$JOBS"
+  cmake --install "build/$name"
+  rm -rf "build/$name"
+}
+
+zlib() {
+  source_package "$(host_source zlib1g-dev)" zlib
+  # Its CMake file names a file Debian's source no longer has: the C files are compiled as is.
+  rm -rf build/zlib && mkdir -p build/zlib
+  local f
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+    emcc $FLAGS -c "src/zlib/$f.c" -o "build/zlib/$f.o"
+  done
+  emar rcs "$SYSROOT/lib/libz.a" build/zlib/*.o
+  cp src/zlib/zlib.h src/zlib/zconf.h "$SYSROOT/include/"
+  local version
+  version=$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' src/zlib/zlib.h)
+  printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: zlib\nDescription: zlib compression library\nVersion: %s\nLibs: -L${libdir} -lz\nCflags: -I${includedir}\n' \
+    "$SYSROOT" "$version" >"$SYSROOT/lib/pkgconfig/zlib.pc"
+  rm -rf build/zlib
+}
+
+libpng() {
+  source_package "$(host_source libpng-dev)" libpng
+  cmake_lib libpng src/libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$SYSROOT/lib/libz.a" -DZLIB_INCLUDE_DIR="$SYSROOT/include"
+  # A static link needs zlib after it, which its file names only for pkg-config --static.
+  sed -i 's/^\(Libs: .*\)$/\1 -lz/' "$SYSROOT"/lib/pkgconfig/libpng16.pc
+}
+
+freetype() {
+  source_package "$(host_source libfreetype-dev)" freetype
+  # With zlib (built first): without it FreeType compiles in its own copy, whose names collide.
+  cmake_lib freetype src/freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$SYSROOT/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$SYSROOT/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+harfbuzz() {
+  source_package "$(host_source libharfbuzz-dev)" harfbuzz
+  cmake_lib harfbuzz src/harfbuzz -DHB_HAVE_FREETYPE=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+    -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GOBJECT=OFF
+  # Its CMake file installs no pkg-config file.
+  local version
+  version=$(sed -n 's/^#define HB_VERSION_STRING "\(.*\)"/\1/p' src/harfbuzz/src/hb-version.h)
+  printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: harfbuzz\nDescription: text shaping\nVersion: %s\nLibs: -L${libdir} -lharfbuzz\nCflags: -I${includedir}/harfbuzz\n' \
+    "$SYSROOT" "$version" >"$SYSROOT/lib/pkgconfig/harfbuzz.pc"
+}
+
+pcre2() {
+  source_package "$(host_source libpcre2-dev)" pcre2
+  cmake_lib pcre2 src/pcre2 -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF \
+    -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF -DPCRE2_SUPPORT_JIT=OFF -DPCRE2_SUPPORT_LIBBZ2=OFF \
+    -DPCRE2_SUPPORT_LIBZ=OFF -DPCRE2_SUPPORT_LIBEDIT=OFF -DPCRE2_SUPPORT_LIBREADLINE=OFF
+}
+
+bullet() {
+  source_package "$(host_source libbullet-dev)" bullet
+  cmake_lib bullet src/bullet -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DINSTALL_LIBS=ON -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
+  sed -i "s|^prefix=.*|prefix=$SYSROOT|" "$SYSROOT"/lib/pkgconfig/bullet.pc
+}
+
+unibreak() {
+  source_package libunibreak/trixie unibreak
+  rm -rf build/unibreak && mkdir -p build/unibreak
+  local f
+  for f in src/unibreak/src/*.c; do
+    case $(basename "$f") in filter_dup.c | *test*.c) continue ;; esac
+    emcc $FLAGS -c "$f" -o "build/unibreak/$(basename "$f" .c).o"
+  done
+  emar rcs "$SYSROOT/lib/libunibreak.a" build/unibreak/*.o
+  cp src/unibreak/src/linebreak.h src/unibreak/src/linebreakdef.h src/unibreak/src/wordbreak.h \
+    src/unibreak/src/graphemebreak.h src/unibreak/src/unibreakbase.h src/unibreak/src/unibreakdef.h "$SYSROOT/include/"
+  printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: libunibreak\nDescription: line and word breaking\nVersion: 6.1\nLibs: -L${libdir} -lunibreak\nCflags: -I${includedir}\n' \
+    "$SYSROOT" >"$SYSROOT/lib/pkgconfig/libunibreak.pc"
+  rm -rf build/unibreak
+}
+
+openssl() {
+  source_package "$(host_source libssl-dev)" openssl
+  rm -rf build/openssl
+  cp -a src/openssl build/openssl
+  # Only libcrypto: the game derives keys and ciphers its stores, nothing else.
+  (cd build/openssl &&
+    ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-sock no-ui-console \
+      no-tests no-afalgeng no-async no-secure-memory --prefix="$SYSROOT" --libdir=lib \
+      CC=emcc AR=emar RANLIB=emranlib CFLAGS="$FLAGS" &&
+    make -j "$JOBS" build_generated && make -j "$JOBS" libcrypto.a)
+  cp build/openssl/libcrypto.a "$SYSROOT/lib/"
+  rm -rf "$SYSROOT/include/openssl"
+  cp -r build/openssl/include/openssl "$SYSROOT/include/"
+  rm -rf build/openssl
+}
+
+googletest() {
+  cmake_lib googletest /usr/src/googletest -DCMAKE_CXX_FLAGS="$FLAGS -fexceptions" -Dgtest_disable_pthreads=ON
+}
+
+headers() {
+  rm -rf "$SYSROOT/include/nlohmann" "$SYSROOT/share/cmake/nlohmann_json"
+  cp -r /usr/include/nlohmann "$SYSROOT/include/"
+  mkdir -p "$SYSROOT/share/cmake"
+  cp -r /usr/share/cmake/nlohmann_json "$SYSROOT/share/cmake/"
+  rm -rf "$SYSROOT/include/CLI" "$SYSROOT/share/cmake/CLI11"
+  cp -r /usr/include/CLI "$SYSROOT/include/"
+  cp -r /usr/share/cmake/CLI11 "$SYSROOT/share/cmake/"
+  # stb from the host (headers only); SDL, OpenGL ES and EGL are emcc's own, SDL built from the
+  # local port, so their pkg-config files carry the flags that select them.
+  printf 'Name: stb\nDescription: single-file image libraries\nVersion: 0\nCflags: -I/usr/include/stb\n' >"$SYSROOT/lib/pkgconfig/stb.pc"
+  printf 'Name: sdl2\nDescription: SDL from the local port\nVersion: 2.32.4\nCflags: -sUSE_SDL=2\nLibs: -sUSE_SDL=2\n' >"$SYSROOT/lib/pkgconfig/sdl2.pc"
+  printf 'Name: glesv2\nDescription: WebGL 2 as OpenGL ES 3\nVersion: 3.0\nLibs: -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2\n' >"$SYSROOT/lib/pkgconfig/glesv2.pc"
+  printf 'Name: egl\nDescription: EGL over WebGL\nVersion: 1.4\nLibs: -lEGL\n' >"$SYSROOT/lib/pkgconfig/egl.pc"
+}
+
+step dep-headers headers
+step dep-zlib zlib
+step dep-libpng libpng
+step dep-freetype freetype
+step dep-harfbuzz harfbuzz
+step dep-pcre2 pcre2
+step dep-bullet bullet
+step dep-unibreak unibreak
+step dep-openssl openssl
+step dep-googletest googletest
