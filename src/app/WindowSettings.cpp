@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -33,13 +34,17 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& path) {
     engine::Log::Warning(path.string() + " is not a window setting; the window opens at its default size");
     return settings;
   }
-  const int w = width->get<int>(), h = height->get<int>();
-  if (w < 1 || h < 1 || w > kLargest || h > kLargest) {
-    engine::Log::Warning(path.string() + " holds a window of " + std::to_string(w) + "x" + std::to_string(h) +
+  // Compared as the file's own numbers: taken as an int first, 4294967836 would be 540.
+  auto inRange = [](const nlohmann::json& n) {
+    return n.is_number_unsigned() ? n.get<std::uint64_t>() >= 1 && n.get<std::uint64_t>() <= kLargest
+                                  : n.get<std::int64_t>() >= 1 && n.get<std::int64_t>() <= kLargest;
+  };
+  if (!inRange(*width) || !inRange(*height)) {
+    engine::Log::Warning(path.string() + " holds a window of " + width->dump() + "x" + height->dump() +
                          "; the window opens at its default size");
     return settings;
   }
-  settings.size = {w, h};
+  settings.size = {width->get<int>(), height->get<int>()};
   settings.fullscreen = fullscreen != json.end() && fullscreen->get<bool>();
   return settings;
 }

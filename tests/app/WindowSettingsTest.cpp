@@ -42,7 +42,8 @@ TEST_F(WindowSettingsTest, KeptBetweenRunsAndTheCommandLineWinsForOneRun) {
 TEST_F(WindowSettingsTest, ADamagedFileMeansTheDefaults) {
   for (const char* text : {"", "not json", "[1,2]", "{\"width\":720}", "{\"width\":0,\"height\":900}",
                            "{\"width\":99999,\"height\":900}", "{\"width\":\"720\",\"height\":900}",
-                           "{\"width\":720,\"height\":900,\"fullscreen\":\"yes\"}"}) {
+                           "{\"width\":720,\"height\":900,\"fullscreen\":\"yes\"}",
+                           "{\"width\":4294967835,\"height\":960}", "{\"width\":540,\"height\":-4294966336}"}) {
     SCOPED_TRACE(text);
     std::ofstream(Path(), std::ios::trunc) << text;
     EXPECT_EQ(WindowSettings::Load(Path()), WindowSettings{});
