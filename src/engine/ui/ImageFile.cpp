@@ -63,9 +63,24 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
   return bytes;
 }
 
+// True when the first picture data chunk is empty. The decoder copies a chunk's data into its
+// buffer, which it only makes for data: for an empty first chunk it copies nothing to a null
+// pointer, undefined behaviour that a sanitizer stops on. No writer of ours makes such a chunk.
+bool FirstDataChunkEmpty(std::span<const std::uint8_t> bytes) {
+  std::size_t at = sizeof kPngSignature;
+  while (bytes.size() - at >= 12) {
+    const std::size_t length = BigEndian32(&bytes[at]);
+    if (std::string_view(reinterpret_cast<const char*>(&bytes[at + 4]), 4) == "IDAT") return length == 0;
+    if (length > bytes.size() - at - 12) return false;
+    at += 12 + length;
+  }
+  return false;
+}
+
 // The picture's size from its header, refused before anything is decoded when its pixels would
-// not fit kMaxImageBytes: a header may claim a size no file of ours has.
-void CheckSize(std::span<const std::uint8_t> bytes, const std::string& what, int& width, int& height) {
+// not fit kMaxImageBytes (a header may claim a size no file of ours has) or when the decoder
+// could not take it safely.
+void CheckBeforeDecoding(std::span<const std::uint8_t> bytes, const std::string& what, int& width, int& height) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     throw ImageFileError(what + ": the file is too large");
   }
@@ -78,6 +93,9 @@ void CheckSize(std::span<const std::uint8_t> bytes, const std::string& what, int
     throw ImageFileError(what + ": a " + std::to_string(width) + "x" + std::to_string(height) +
                          " picture is larger than any we load");
   }
+  if (IsPng(bytes) && FirstDataChunkEmpty(bytes)) {
+    throw ImageFileError(what + ": not a readable picture (its first data chunk is empty)");
+  }
 }
 
 }  // namespace
@@ -86,7 +104,7 @@ std::shared_ptr<Texture2D> DecodeImage(std::span<const std::uint8_t> bytes, std:
                                        const std::string& what) {
   if (bytes.empty()) throw ImageFileError(what + ": the file is empty");
   int width = 0, height = 0, channels = 0;
-  CheckSize(bytes, what, width, height);
+  CheckBeforeDecoding(bytes, what, width, height);
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                         &channels, 4);
   if (!data) throw ImageFileError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
@@ -108,7 +126,7 @@ std::shared_ptr<Texture2D> OpenImageFile(const std::filesystem::path& file, std:
   const std::string what = file.string();
   if (!IsPng(bytes)) return DecodeImage(bytes, std::move(name), what);
   int width = 0, height = 0;
-  CheckSize(bytes, what, width, height);
+  CheckBeforeDecoding(bytes, what, width, height);
   if (!PngChunksComplete(bytes)) {
     throw ImageFileError(what + ": not a readable picture (it ends before its last chunk)");
   }

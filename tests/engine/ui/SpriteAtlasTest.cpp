@@ -279,8 +279,15 @@ TEST(ImageFile, MissingEmptyOrDamagedFilesThrowNamingTheFile) {
   }
 }
 
-// Only PNG is read, and a picture whose header claims more pixels than any we load is refused
-// before anything is decoded.
+// A picture with an empty chunk before its first data chunk: valid, but the decoder copies the
+// nothing in it to a null pointer.
+std::string WithEmptyDataChunk(std::string png) {
+  const std::size_t idat = png.find("IDAT") - 4;
+  return png.insert(idat, std::string("\0\0\0\0IDAT\0\0\0\0", 12));
+}
+
+// Only PNG is read, and a picture whose header claims more pixels than any we load, or that the
+// decoder could not take safely, is refused before anything is decoded.
 TEST(ImageFile, OnlyPngsOfAFittingSizeAreDecoded) {
   TempDir dir;
   std::string jpeg;
@@ -306,6 +313,7 @@ TEST(ImageFile, OnlyPngsOfAFittingSizeAreDecoded) {
       {"photo.png", jpeg, "not a readable picture"},
       {"huge.png", resized(8192, 8192), "larger than any we load"},
       {"tall.png", resized(4, 4200000), "larger than any we load"},
+      {"empty-data.png", WithEmptyDataChunk(ReadFile(kSmallPicture)), "first data chunk is empty"},
   };
   for (auto* load : {&engine::LoadImageFile, &engine::OpenImageFile}) {
     for (const Case& c : cases) {
