@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fault runs over one career: the simulator plays RUNS short runs on one data directory with
 # file calls failing at random (fault_shim.c), and after each run the save inspector reads the
-# career without faults. Counted: careers reset (experience or games played went down), copies
-# moved aside (no file here is damaged, so every one would be a read error taken for damage),
-# and silent losses (a run that exited 0 although its progress is not all on disk).
+# career without faults. Counted: careers reset (a run after which experience or games played
+# are lower than before it), copies moved aside (no file here is damaged, so every one would be
+# a read error taken for damage), and silent losses (a run that exited 0 although its progress
+# is not all on disk).
 # Usage: fault_runs.sh SIM SAVE SHIM.so RUNS [read-chance] [write-chance] [seed]
 set -euo pipefail
 sim=$1 save=$2 shim=$3 runs=$4 readChance=${5:-0.2} writeChance=${6:-0} seed=${7:-1}
@@ -49,8 +50,7 @@ for ((i = 1; i <= runs; i++)); do
     1) if grep -q '^rimeholt-sim: cannot read: ' "$dir/err"; then stopped=$((stopped + 1)); else unsaved=$((unsaved + 1)); fi ;;
     *) echo "run $i: exit $status" >&2; cat "$dir/err" >&2 ;;
   esac
-  [ "$newExp" -gt "$exp" ] && exp=$newExp
-  [ "$newGames" -gt "$games" ] && games=$newGames
+  exp=$newExp games=$newGames
 done
 aside=$(find "$career" -name '*.damaged-*' | wc -l)
 awk -v runs="$runs" -v clean="$clean" -v stopped="$stopped" -v unsaved="$unsaved" -v resets="$resets" \
