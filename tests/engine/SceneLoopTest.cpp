@@ -470,7 +470,9 @@ class HookListTest : public SceneLoopTest,
                      public testing::WithParamInterface<std::tuple<const char*, HookCase>> {};
 
 TEST_P(HookListTest, KeepsCreationOrderAndTheEnableRules) {
-  const auto& [hook, c] = GetParam();
+  // Named references rather than a structured binding: clang 14 does not let a lambda capture one.
+  const char* const hook = std::get<0>(GetParam());
+  const HookCase& c = std::get<1>(GetParam());
   SetFrameSeconds(0.02f);  // one physics step a frame
   Probes probes{};
   probes.a = &GameObject::Create("a").AddComponent<Probe>("a");
