@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <cstdint>
 #include <stdexcept>
@@ -51,6 +52,29 @@ TEST(EncryptHelper, DerivesKeyAndVectorFromOnePbkdf2Stream) {
     helper.GenerateKeyFromPassword(256, key, 128, iv);
     EXPECT_EQ(Hex(key), c.key) << c.salt;
     EXPECT_EQ(Hex(iv), c.iv) << c.salt;
+  }
+}
+
+// The derivation against OpenSSL's own PBKDF2 where its inputs take other paths: a password
+// longer than a SHA-1 block is hashed first, an empty one is all padding, a salt of any length.
+TEST(EncryptHelper, DerivesWhatOpenSslDerives) {
+  const std::string cases[][2] = {
+      {std::string(65, 'p'), "ObjDataStore"},
+      {std::string(64, 'p'), std::string(100, 's')},
+      {"", "eight by"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "a salt of sixty-four bytes or so, more than one block of SHA-1 input!"},
+  };
+  for (const auto& [pass, salt] : cases) {
+    std::vector<std::uint8_t> expected(48);
+    ASSERT_EQ(PKCS5_PBKDF2_HMAC(pass.data(), static_cast<int>(pass.size()),
+                                reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                                EncryptHelper::Iterations, EVP_sha1(), 48, expected.data()),
+              1);
+    EncryptHelper helper(pass, salt);
+    std::vector<std::uint8_t> key, iv;
+    helper.GenerateKeyFromPassword(256, key, 128, iv);
+    key.insert(key.end(), iv.begin(), iv.end());
+    EXPECT_EQ(Hex(key), Hex(expected)) << pass.size() << " bytes of password, " << salt.size() << " of salt";
   }
 }
 

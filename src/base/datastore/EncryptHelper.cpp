@@ -1,8 +1,15 @@
 #include "base/datastore/EncryptHelper.h"
 
+// The one-block SHA-1 step below keeps the HMAC pads' states between iterations, which only the
+// low-level digest interface offers. Set before any OpenSSL header.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
+#include <array>
 #include <atomic>
+#include <cstring>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -16,6 +23,77 @@ std::atomic<long> derivations{0};
 constexpr std::size_t KeyBytes = EncryptHelper::KeySizeBits / 8;
 constexpr std::size_t BlockBytes = EncryptHelper::BlockSizeBits / 8;
 
+// PBKDF2 with HMAC-SHA-1 (RFC 8018), the same bytes as OpenSSL's PKCS5_PBKDF2_HMAC. The
+// general form hashes both pads again for every one of the thousand iterations; here the states
+// after the inner and outer pad are computed once, and each iteration is the two one-block
+// compressions that remain: the 20-byte digest with its fixed padding, inner then outer.
+std::vector<std::uint8_t> Pbkdf2HmacSha1(const std::string& pass, const std::string& salt, int iterations,
+                                         std::size_t bytes) {
+  constexpr std::size_t kBlock = SHA_CBLOCK;          // 64
+  constexpr std::size_t kDigest = SHA_DIGEST_LENGTH;  // 20
+  std::array<unsigned char, kBlock> padded{};
+  if (pass.size() > kBlock) {
+    SHA1(reinterpret_cast<const unsigned char*>(pass.data()), pass.size(), padded.data());
+  } else {
+    std::memcpy(padded.data(), pass.data(), pass.size());
+  }
+  SHA_CTX inner, outer;
+  std::array<unsigned char, kBlock> pad;
+  for (std::size_t i = 0; i < kBlock; ++i) pad[i] = padded[i] ^ 0x36;
+  SHA1_Init(&inner);
+  SHA1_Update(&inner, pad.data(), kBlock);
+  for (std::size_t i = 0; i < kBlock; ++i) pad[i] = padded[i] ^ 0x5c;
+  SHA1_Init(&outer);
+  SHA1_Update(&outer, pad.data(), kBlock);
+
+  // One block holding a digest after a pad's block: the digest, the 0x80 end mark and the
+  // message's length in bits (64 + 20 bytes), big-endian.
+  std::array<unsigned char, kBlock> message{};
+  message[kDigest] = 0x80;
+  constexpr std::uint32_t kBits = (kBlock + kDigest) * 8;
+  message[kBlock - 2] = static_cast<unsigned char>(kBits >> 8);
+  message[kBlock - 1] = static_cast<unsigned char>(kBits & 0xff);
+  auto digestInto = [](const SHA_CTX& state, unsigned char* to) {
+    const SHA_LONG h[5] = {state.h0, state.h1, state.h2, state.h3, state.h4};
+    for (int i = 0; i < 5; ++i) {
+      to[4 * i] = static_cast<unsigned char>(h[i] >> 24);
+      to[4 * i + 1] = static_cast<unsigned char>(h[i] >> 16);
+      to[4 * i + 2] = static_cast<unsigned char>(h[i] >> 8);
+      to[4 * i + 3] = static_cast<unsigned char>(h[i]);
+    }
+  };
+
+  std::vector<std::uint8_t> out(bytes);
+  std::size_t done = 0;
+  for (std::uint32_t index = 1; done < bytes; ++index) {
+    // The first iteration's message is the salt and the block's index, of any length.
+    const unsigned char count[4] = {static_cast<unsigned char>(index >> 24), static_cast<unsigned char>(index >> 16),
+                                    static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index)};
+    SHA_CTX state = inner;
+    SHA1_Update(&state, salt.data(), salt.size());
+    SHA1_Update(&state, count, sizeof count);
+    SHA1_Final(message.data(), &state);
+    state = outer;
+    SHA1_Update(&state, message.data(), kDigest);
+    SHA1_Final(message.data(), &state);
+    std::array<unsigned char, kDigest> sum;
+    std::memcpy(sum.data(), message.data(), kDigest);
+    for (int i = 1; i < iterations; ++i) {
+      state = inner;
+      SHA1_Transform(&state, message.data());
+      digestInto(state, message.data());
+      state = outer;
+      SHA1_Transform(&state, message.data());
+      digestInto(state, message.data());
+      for (std::size_t j = 0; j < kDigest; ++j) sum[j] ^= message[j];
+    }
+    const std::size_t take = std::min(kDigest, bytes - done);
+    std::memcpy(out.data() + done, sum.data(), take);
+    done += take;
+  }
+  return out;
+}
+
 // The derivation is deliberately slow, and every object store and the preferences build a cipher
 // over the same few passwords and salts: each is derived once per run and kept. The lock is held
 // through a derivation so that two threads asking for the same pair at once derive it once; the
@@ -28,13 +106,8 @@ std::vector<std::uint8_t> Derive(const std::string& pass, const std::string& sal
   std::lock_guard lock(mutex);
   Key key{pass, salt, bytes};
   if (auto it = derived.find(key); it != derived.end()) return it->second;
-  std::vector<std::uint8_t> out(bytes);
   ++derivations;
-  if (PKCS5_PBKDF2_HMAC(pass.data(), static_cast<int>(pass.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                        static_cast<int>(salt.size()), EncryptHelper::Iterations, EVP_sha1(),
-                        static_cast<int>(out.size()), out.data()) != 1) {
-    throw std::runtime_error("key derivation failed");
-  }
+  std::vector<std::uint8_t> out = Pbkdf2HmacSha1(pass, salt, EncryptHelper::Iterations, bytes);
   derived.emplace(std::move(key), out);
   return out;
 }
