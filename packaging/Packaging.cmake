@@ -42,6 +42,10 @@ foreach(tool IN ITEMS rimeholt-sim rimeholt-save)
   endif()
 endforeach()
 install(TARGETS ${rimeholt_installed_programs} RUNTIME DESTINATION ${RIMEHOLT_INSTALL_GAMESDIR})
+# The window front, which the game opens from there when it opens a window.
+if(TARGET rimeholt-window)
+  install(TARGETS rimeholt-window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rimeholt)
+endif()
 
 # The manual pages, written by rimeholt-manual from the declarations the programs' parsers read,
 # so they cannot drift from --help. Compressed without a name or time inside (reproducible).

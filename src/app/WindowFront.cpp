@@ -479,4 +479,7 @@ int RunWindow(const Options& options) {
 
 }  // namespace app
 
+// The window front's entry, which the game looks up by this name once it has opened the module.
+extern "C" int rimeholt_run_window(const app::Options& options) { return app::RunWindow(options); }
+
 #endif  // RIMEHOLT_DESKTOP

@@ -9,3 +9,6 @@ namespace app {
 int RunWindow(const Options& options);
 
 }  // namespace app
+
+// The same, as the window front module exports it (the game opens the module only for a window).
+extern "C" int rimeholt_run_window(const app::Options& options);

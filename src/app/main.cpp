@@ -1,11 +1,16 @@
+#if RIMEHOLT_DESKTOP
+#include <dlfcn.h>
+#endif
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/FrameStats.h"
 #include "app/Options.h"
-#include "app/WindowFront.h"
+#include "app/WindowFront.h"  // IWYU pragma: keep (the module's entry)
 #include "content/InitBeforeRun.h"
 #include "content/GameScene.h"
 #include "content/UiPreviews.h"
@@ -46,6 +51,40 @@ void PrintStateStarts() {
     });
   }
 }
+
+#if RIMEHOLT_DESKTOP
+// The window front lives in a module of its own, beside the program in a build and under the
+// library directory once installed; it is opened only here, so a headless run never loads SDL,
+// OpenGL ES or anything they bring.
+int RunWindowFront(const app::Options& options) {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    std::fprintf(stderr, "rimeholt: cannot find where the game is: %s\n", error.message().c_str());
+    return 1;
+  }
+  const std::filesystem::path places[] = {program.parent_path() / RIMEHOLT_WINDOW_FRONT,
+                                          program.parent_path() / RIMEHOLT_BIN_TO_WINDOW / RIMEHOLT_WINDOW_FRONT};
+  for (const std::filesystem::path& place : places) {
+    if (!std::filesystem::exists(place, error)) continue;
+    // Kept open to the end: SDL and the drivers register what they undo at exit.
+    void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      std::fprintf(stderr, "rimeholt: cannot open the window front: %s\n", dlerror());
+      return 1;
+    }
+    auto* run = reinterpret_cast<decltype(&rimeholt_run_window)>(dlsym(module, "rimeholt_run_window"));
+    if (!run) {
+      std::fprintf(stderr, "rimeholt: %s is no window front: %s\n", place.c_str(), dlerror());
+      return 1;
+    }
+    return run(options);
+  }
+  std::fprintf(stderr, "rimeholt: the window front %s is not installed beside the game; use --headless (see --help)\n",
+               RIMEHOLT_WINDOW_FRONT);
+  return 1;
+}
+#endif
 
 int RunHeadless(const app::Options& options) {
   QelBase::InitBeforeRun::InitializeBeforeSceneLoad();
@@ -146,7 +185,7 @@ int main(int argc, char** argv) {
     exitCode = RunHeadless(options);
   } else {
 #if RIMEHOLT_DESKTOP
-    exitCode = app::RunWindow(options);
+    exitCode = RunWindowFront(options);
 #else
     std::fputs("rimeholt: this build has no window; use --headless (see --help)\n", stderr);
     return 2;

@@ -73,3 +73,14 @@ run_case() { # --list | NAME ARGS...
   declare -F "case_$name" >/dev/null || fail "no case '$name' in $0"
   "case_$name" "$@"
 }
+
+# A run of the command loads no library of a window, a display, OpenGL or a sound server: the
+# dynamic loader names every file it opens, dlopen'ed ones included.
+loads_no_window_libraries() { # command...
+  local files
+  files=$(LD_DEBUG=files "$@" 2>&1 >/dev/null | sed -n 's/.*file=\([^ ]*\).*/\1/p' | sort -u)
+  grep -q 'libc\.so' <<<"$files" || fail "the loader named no files for: $*"
+  local window
+  window=$(grep -E 'SDL|GL|EGL|X11|xcb|wayland|pulse|asound|drm|gbm|xkbcommon|decor' <<<"$files" || true)
+  [ -z "$window" ] || fail "$* loaded:"$'\n'"$window"
+}

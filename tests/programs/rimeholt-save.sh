@@ -16,6 +16,13 @@ case_inspects_a_played_career() { # save sim
   expect_status 1 "$save" --data-dir "$d" dump QelInitKVS
 }
 
+case_loads_no_window_libraries() { # save sim
+  local d
+  scratch d
+  "$2" --matches 1 --rivals 1 --max-seconds 1 --data-dir "$d" >/dev/null
+  loads_no_window_libraries "$1" --data-dir "$d" list
+}
+
 # A directory the game never wrote is no empty career.
 case_a_directory_without_saves_is_refused() { # save
   local d err

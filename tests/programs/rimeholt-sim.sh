@@ -29,6 +29,10 @@ case_same_seed_same_matches() { # sim
 }
 
 # A second run on the same data directory continues the career of the first.
+case_loads_no_window_libraries() { # sim
+  loads_no_window_libraries "$1" --matches 1 --rivals 1 --max-seconds 1
+}
+
 case_continues_the_career() { # sim
   local d line
   scratch d

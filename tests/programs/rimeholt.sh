@@ -11,6 +11,12 @@ case_headless_reaches_title() { # game
   [[ $out == *$'AdController 广告 InitWithSplash\nstate Title' ]] || fail "the title was not the last state reached:"$'\n'"$out"
 }
 
+case_headless_loads_no_window_libraries() { # game
+  local d
+  scratch d
+  loads_no_window_libraries "$1" --headless --frames 1 --data-dir "$d"
+}
+
 # Progress that could not be saved ends the game with exit 1 and names the file.
 case_unsaved_progress_exits_1() { # game
   local d out status=0
