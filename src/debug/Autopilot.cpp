@@ -6,6 +6,7 @@
 #include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/LayerMask.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
@@ -33,6 +34,46 @@ HoldBigBallActor* NPCHuntRivalActor::Target() const {
   return nearest;
 }
 
+void NPCNoviceActor::Update() {
+  timer += engine::Time::deltaTime();
+  if (timer >= UpdateIntervalTime) {
+    timer -= UpdateIntervalTime;
+    UpdateAiStatus();
+    ThoughtShooting();
+  }
+  edgeTimer_ += engine::Time::deltaTime();
+  if (edgeTimer_ >= kEdgeLookSeconds) {
+    edgeTimer_ = 0;
+    AvoidFalling();
+  }
+}
+
+void NPCNoviceActor::UpdateAiStatus() {
+  UpdateIntervalTime = Random::Range(0.8f, 1.6f);
+  HoldBigBallActor* target = Target();
+  if (!character || !target || Random::value() < 0.3f) {
+    // Now and then it just rolls its ball about.
+    const float keep = UpdateIntervalTime;
+    WanderDecision();
+    UpdateIntervalTime = keep;
+    return;
+  }
+  Vector3 toTarget = target->transform().position() - character->transform().position();
+  toTarget.y = 0;
+  if (toTarget.magnitude() < 1e-5f) return;
+  const float off = Random::Range(-kAimError, kAimError);
+  SetDirection(engine::Quaternion::AngleAxis(off, Vector3::up()) * toTarget.normalized());
+}
+
+void NPCNoviceActor::ThoughtShooting() {
+  if (!character) return;
+  BigSnowBall* ball = character->heldBall.get();
+  HoldBigBallActor* target = Target();
+  if (!ball || !target || ball->Size < Random::Range(2.2f, 3.2f)) return;
+  const Vector3 t = (target->transform().position() - character->transform().position()).normalized();
+  if (Vector3::Dot(t, character->transform().forward()) > 0.85f) character->Shoot();
+}
+
 Autopilot& Autopilot::Attach(HoldBigBallActor& player) {
   if (auto* existing = player.GetComponent<Autopilot>()) return *existing;
   return player.gameObject().AddComponent<Autopilot>();
@@ -48,7 +89,9 @@ void Autopilot::Start() {
 }
 
 void Autopilot::ChoosePilot() {
-  if (Random::value() < huntChance) {
+  if (style == Style::Novice) {
+    pilot_ = std::make_unique<NPCNoviceActor>();
+  } else if (Random::value() < huntChance) {
     pilot_ = std::make_unique<NPCHuntRivalActor>();
   } else {
     pilot_ = std::make_unique<NPCRandomWalkMan>();

@@ -8,9 +8,9 @@
 
 namespace debug {
 
-FlowDriver& StartAutoplay() {
+FlowDriver& StartAutoplay(Autopilot::Style style) {
   engine::SceneBuild build;
-  if (HoldBigBallActor* player = HoltPlayManager::Instance()->Player()) Autopilot::Attach(*player);
+  if (HoldBigBallActor* player = HoltPlayManager::Instance()->Player()) Autopilot::Attach(*player).style = style;
   engine::Scene* scene = engine::Scene::Active();
   FlowDriver* driver = scene ? scene->FindObjectOfType<FlowDriver>() : nullptr;
   if (!driver) driver = &engine::GameObject::Create("FlowDriver").AddComponent<FlowDriver>();

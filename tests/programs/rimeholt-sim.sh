@@ -28,6 +28,21 @@ case_same_seed_same_matches() { # sim
   [ "$a" = "$b" ] || fail "two runs of seed 5 differ"
 }
 
+# The novice plays the same matches for the same seed as well, and others than the game's
+# autopilot; the figures count the player's wins per stage and over the run.
+case_novice_same_seed_and_wins_per_stage() { # sim
+  local no_wall='s/wall [0-9.]* s  speed [0-9.]*x//' a b c won
+  a=$("$1" --matches 3 --rivals 3 --seed 5 --player novice | sed "$no_wall")
+  b=$("$1" --matches 3 --rivals 3 --seed 5 --player=novice | sed "$no_wall")
+  c=$("$1" --matches 3 --rivals 3 --seed 5 | sed "$no_wall")
+  [ "$a" = "$b" ] || fail "two novice runs of seed 5 differ"
+  [ "$a" != "$c" ] || fail "the novice plays as the autopilot does"
+  won=$(grep -c '^match [0-9]*  stage [0-9]*  rivals [0-9]*  won ' <<<"$a" || true)
+  [ "$(grep -Ec '^stage [0-2]  matches 1  player won [01] \((0|100)\.0%\)  ' <<<"$a")" -eq 3 ] ||
+    fail "no stage line counts its win:"$'\n'"$a"
+  grep -Eq "^all      matches 3  player won $won \([0-9.]+%\)  " <<<"$a" || fail "the total is not the $won won:"$'\n'"$a"
+}
+
 # A second run on the same data directory continues the career of the first.
 case_loads_no_window_libraries() { # sim
   loads_no_window_libraries "$1" --matches 1 --rivals 1 --max-seconds 1
@@ -177,6 +192,7 @@ case_rejects_bad_usage() { # sim
 --matches 2200000 --spins 1000
 --matches 1 --data-dir --json
 --matches=1 --json=yes
+--matches 1 --player expert
 ROWS
 }
 

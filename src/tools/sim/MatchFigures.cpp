@@ -25,7 +25,11 @@ void MatchFigures::Eliminated(const void* fighter, double time, bool credited) {
   }
 }
 
-void MatchFigures::EndMatch() { ++tallies_[stage_].matches; }
+void MatchFigures::EndMatch(bool playerWon) {
+  Tally& tally = tallies_[stage_];
+  ++tally.matches;
+  if (playerWon) ++tally.playerWins;
+}
 
 MatchFigures::Spread MatchFigures::SpreadOf(std::vector<double> values) {
   Spread spread;
@@ -48,6 +52,7 @@ MatchFigures::Stage MatchFigures::Summarise(int stage, const Tally& tally) const
   Stage s;
   s.stage = stage;
   s.matches = tally.matches;
+  s.playerWins = tally.playerWins;
   s.eliminations = tally.eliminations;
   s.withoutHit = tally.withoutHit;
   s.kills = tally.kills;
@@ -65,6 +70,7 @@ MatchFigures::Stage MatchFigures::Whole() const {
   Tally all;
   for (const auto& [stage, tally] : tallies_) {
     all.matches += tally.matches;
+    all.playerWins += tally.playerWins;
     all.eliminations += tally.eliminations;
     all.withoutHit += tally.withoutHit;
     all.kills += tally.kills;

@@ -6,10 +6,10 @@
 
 namespace sim {
 
-// Figures of how matches feel, gathered over a run and split by stage: how long a fighter that
-// was hit takes to be out (seconds from its last accepted hit to its elimination), how many
-// eliminations came without any hit in that match, and how many eliminations were credited to
-// a fighter as kills.
+// Figures of how matches feel, gathered over a run and split by stage: how often the player
+// won, how long a fighter that was hit takes to be out (seconds from its last accepted hit to
+// its elimination), how many eliminations came without any hit in that match, and how many
+// eliminations were credited to a fighter as kills.
 class MatchFigures {
  public:
   struct Spread {
@@ -21,10 +21,12 @@ class MatchFigures {
   struct Stage {
     int stage = -1;  // -1 for the whole run
     int matches = 0;
+    int playerWins = 0;
     int eliminations = 0;
     int withoutHit = 0;
     int kills = 0;
     Spread fallSeconds;
+    double WinShare() const { return matches ? static_cast<double>(playerWins) / matches : 0; }
     double KillsPerMatch() const { return matches ? static_cast<double>(kills) / matches : 0; }
     double WithoutHitShare() const { return eliminations ? static_cast<double>(withoutHit) / eliminations : 0; }
   };
@@ -34,7 +36,7 @@ class MatchFigures {
   void Hit(const void* fighter, double time);
   void Eliminated(const void* fighter, double time, bool credited);
   // Counts the match that began last; eliminations of a match that never ends are kept too.
-  void EndMatch();
+  void EndMatch(bool playerWon);
 
   // One entry per stage that was played, in stage order.
   std::vector<Stage> Stages() const;
@@ -46,6 +48,7 @@ class MatchFigures {
  private:
   struct Tally {
     int matches = 0;
+    int playerWins = 0;
     int eliminations = 0;
     int withoutHit = 0;
     int kills = 0;

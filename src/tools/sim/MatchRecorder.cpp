@@ -191,7 +191,7 @@ void MatchRecorder::EndMatch() {
   if (!inMatch_) return;
   inMatch_ = false;
   if (timedOut_) ++timeouts_;
-  figures_.EndMatch();
+  figures_.EndMatch(playerWon_ && !timedOut_);
   // Kill counts as they stand at the end: a fighter may have scored after it was placed.
   std::vector<Place> places = standing_;
   for (auto it = fallen_.rbegin(); it != fallen_.rend(); ++it) places.push_back(*it);
@@ -265,6 +265,8 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds, in
       nlohmann::ordered_json f;
       if (s.stage >= 0) f["stage"] = s.stage;
       f["matches"] = s.matches;
+      f["playerWins"] = s.playerWins;
+      f["winShare"] = std::round(s.WinShare() * 1000) / 1000;
       f["killsPerMatch"] = std::round(s.KillsPerMatch() * 100) / 100;
       f["eliminations"] = s.eliminations;
       f["withoutHit"] = s.withoutHit;
@@ -308,9 +310,9 @@ void MatchRecorder::PrintSummary(double simulatedSeconds, double wallSeconds, in
     // Fall time: seconds from a fighter's last hit to its elimination, over the eliminations
     // that had a hit.
     auto print = [](const char* label, const MatchFigures::Stage& s) {
-      std::printf("%-8s matches %d  kills per match %.2f  eliminations %d  without a hit %d (%.1f%%)  "
-                  "fall after hit p10 %.2f s  median %.2f s  p90 %.2f s\n",
-                  label, s.matches, s.KillsPerMatch(), s.eliminations, s.withoutHit, 100 * s.WithoutHitShare(),
+      std::printf("%-8s matches %d  player won %d (%.1f%%)  kills per match %.2f  eliminations %d  "
+                  "without a hit %d (%.1f%%)  fall after hit p10 %.2f s  median %.2f s  p90 %.2f s\n",
+                  label, s.matches, s.playerWins, 100 * s.WinShare(), s.KillsPerMatch(), s.eliminations, s.withoutHit, 100 * s.WithoutHitShare(),
                   s.fallSeconds.p10, s.fallSeconds.median, s.fallSeconds.p90);
     };
     for (const MatchFigures::Stage& s : figures_.Stages()) {

@@ -84,6 +84,15 @@ void DeclareSimOptions(CLI::App& cli, SimOptions& o, bool& sawMatches) {
             "at the title, open the skin screen for every new character, page to\n"
             "it and wear it (in a colour of the row) before the next match",
             o.wearNewSkins);
+  AddValue(cli, "--player", "WHO",
+           "who steers the player's fighter: autopilot (default, the game's own) or\n"
+           "novice (rough aim, late launches, slow to see the edge)",
+           [&o](const std::string& text) -> std::string {
+             if (text == "autopilot") o.player = debug::Autopilot::Style::Autopilot;
+             else if (text == "novice") o.player = debug::Autopilot::Style::Novice;
+             else return "--player takes autopilot or novice, not '" + text + "'";
+             return {};
+           });
   AddValue(cli, "--ads", "MODE", "how the stand-in ad network answers: fill (default), nofill, fail, slow",
            [&o](const std::string& text) -> std::string {
              if (!engine::AdsSdk::ParseBehaviour(text, o.ads)) return "--ads needs one of fill, nofill, fail, slow; not '" + text + "'";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "debug/Autopilot.h"
 #include "engine/platform/AdsSdk.h"
 
 namespace CLI {
@@ -28,6 +29,8 @@ struct SimOptions {
   double maxSeconds = 600;
   int spins = 0;  // roulette spins paid after every match
   bool wearNewSkins = false;  // the driver wears every new character at the title
+  // Who steers the player's fighter: the game's autopilot or one that plays like a new player.
+  debug::Autopilot::Style player = debug::Autopilot::Style::Autopilot;
   engine::AdsBehaviour ads = engine::AdsBehaviour::Fill;  // how the stand-in ad network answers
   // Careers played side by side, and how many at once (see SimUsage).
   int careers = 1;

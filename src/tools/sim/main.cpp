@@ -77,7 +77,7 @@ int Run(const sim::SimOptions& options, sim::CareerTotals& totals) {
   if (options.breakField) sceneOptions.breakField = *options.breakField;
   content::BuildGameScene(scene, sceneOptions);
   // The player's fighter plays like a bot, so that it can win, lose and be placed.
-  sim::MatchRecorder& recorder = sim::MatchRecorder::Attach(debug::StartAutoplay(), options);
+  sim::MatchRecorder& recorder = sim::MatchRecorder::Attach(debug::StartAutoplay(options.player), options);
 
   // One physics step per frame: the fewest frames for the same simulated time.
   engine::ManualClock clock(engine::Time::kFixedDeltaTime);
