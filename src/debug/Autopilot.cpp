@@ -3,7 +3,10 @@
 #include <limits>
 
 #include "combat/fighter/BigSnowBall.h"
+#include "combat/field/ScopeField.h"
+#include "combat/field/ScopeFieldMan.h"
 #include "combat/fighter/HoldBigBallActor.h"
+#include "engine/core/Scene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -32,6 +35,147 @@ HoldBigBallActor* NPCHuntRivalActor::Target() const {
     }
   }
   return nearest;
+}
+
+namespace {
+
+Vector3 Level(Vector3 v) { return {v.x, 0, v.z}; }
+
+// A ball rolling on its own: launched, not held.
+bool Rolling(const BigSnowBall& ball) {
+  return !ball.HolderAnchor && ball.AccelDirection.sqrMagnitude() > 0 && ball.gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+void NPCPilotActor::Init(RimeholtInput& in, HoldBigBallActor& ch, int mask) {
+  NPCHuntRivalActor::Init(in, ch, mask);
+  UpdateIntervalTime = kThinkSeconds;
+}
+
+void NPCPilotActor::Update() {
+  timer += engine::Time::deltaTime();
+  if (timer >= UpdateIntervalTime) {
+    timer = 0;
+    UpdateAiStatus();
+    ThoughtShooting();
+  }
+  AvoidFalling();
+}
+
+void NPCPilotActor::UpdateAiStatus() {
+  UpdateIntervalTime = kThinkSeconds;
+  if (!character || Evade()) return;
+  BigSnowBall* ball = character->heldBall.get();
+  HoldBigBallActor* target = Target();
+  if (ball && target && ball->Size >= kReadySize) {
+    const Vector3 to = Level(target->transform().position() - character->transform().position());
+    if (to.magnitude() > 1e-4f) {
+      SetDirection(to.normalized());
+      return;
+    }
+  }
+  RollUp();
+}
+
+bool NPCPilotActor::GroundAt(Vector3 at) const {
+  return ScopeField::ProbeGround(at + Vector3{0, 0.5f, 0}, Vector3::down(), 1, layerMask);
+}
+
+bool NPCPilotActor::Evade() {
+  const Vector3 here = character->transform().position();
+  BigSnowBall* mine = character->heldBall.get();
+  // The soonest threat: where it comes from, the way it goes, how big it is.
+  float soonest = kThreatSeconds;
+  Vector3 from{}, way{};
+  float size = 0;
+  auto consider = [&](Vector3 origin, Vector3 direction, float ballSize, float lead) {
+    const Vector3 d = Level(direction);
+    if (d.magnitude() < 1e-4f) return;
+    const Vector3 n = d.normalized();
+    const Vector3 r = Level(here - origin);
+    const float along = Vector3::Dot(r, n);
+    if (along <= 0) return;
+    const float seconds = along / kBallSpeed + lead;
+    const float aside = (r - n * along).magnitude();
+    if (seconds < soonest && aside < ballSize * 0.5f + kThreatClearance) {
+      soonest = seconds;
+      from = origin;
+      way = n;
+      size = ballSize;
+    }
+  };
+  if (engine::Scene* scene = engine::Scene::Active()) {
+    for (BigSnowBall* ball : scene->FindObjectsOfType<BigSnowBall>()) {
+      if (ball == mine || ball->owner.get() == character.get() || !Rolling(*ball)) continue;
+      consider(ball->transform().position(), ball->AccelDirection, ball->Size, 0);
+    }
+  }
+  // A rival facing this way with a ball it may launch any moment.
+  if (HoltPlayManager* match = HoltPlayManager::Instance()) {
+    for (const auto& ref : match->ActiveEnemies) {
+      HoldBigBallActor* rival = ref.get();
+      if (!rival || rival->isDead) continue;
+      BigSnowBall* ball = rival->heldBall.get();
+      if (!ball || ball->Size < 1.5f) continue;
+      const Vector3 to = Level(here - rival->transform().position());
+      if (to.magnitude() > 12 || Vector3::Dot(to.normalized(), Level(rival->transform().forward()).normalized()) < 0.9f) continue;
+      consider(rival->transform().position(), rival->transform().forward(), ball->Size, 0.2f);
+    }
+  }
+  if (way.sqrMagnitude() == 0) return false;
+  if (mine && mine->Size > size + 0.3f) {
+    // Met head on, the bigger ball survives and the other breaks.
+    const Vector3 toward = Level(from - here);
+    if (toward.magnitude() > 1e-4f) SetDirection(toward.normalized());
+    return true;
+  }
+  const Vector3 across{-way.z, 0, way.x};
+  const float side = Vector3::Dot(Level(here - from), across) >= 0 ? 1.0f : -1.0f;
+  const Vector3 first = across * side;
+  SetDirection(GroundAt(here + first * 3) || !GroundAt(here - first * 3) ? first : first * -1.0f);
+  return true;
+}
+
+void NPCPilotActor::RollUp() {
+  Vector3 centre{};
+  if (ScopeFieldMan* fields = ScopeFieldMan::Instance(); fields && fields->currentField)
+    centre = fields->currentField->transform().position();
+  const Vector3 here = character->transform().position();
+  const Vector3 out = Level(here - centre);
+  const float r = out.magnitude();
+  const Vector3 radial = r > 0.5f ? out / r : Level(character->transform().forward()).normalized();
+  Vector3 way = Vector3{-radial.z, 0, radial.x} + radial * ((kRingRadius - r) * 0.4f);
+  if (HoltPlayManager* match = HoltPlayManager::Instance()) {
+    for (const auto& ref : match->ActiveEnemies) {
+      HoldBigBallActor* rival = ref.get();
+      if (!rival || rival->isDead) continue;
+      const Vector3 away = Level(here - rival->transform().position());
+      const float d = away.magnitude();
+      if (d > 1e-3f && d < 6) way += away / (d * d) * 3.0f;
+    }
+  }
+  if (way.magnitude() > 1e-4f) SetDirection(way.normalized());
+}
+
+void NPCPilotActor::ThoughtShooting() {
+  if (!character) return;
+  BigSnowBall* ball = character->heldBall.get();
+  HoltPlayManager* match = HoltPlayManager::Instance();
+  if (!ball || !match || ball->Size < kReadySize) return;
+  const Vector3 here = character->transform().position();
+  const Vector3 ahead = Level(character->transform().forward()).normalized();
+  for (const auto& ref : match->ActiveEnemies) {
+    HoldBigBallActor* rival = ref.get();
+    if (!rival || rival->isDead || !rival->gameObject().activeInHierarchy()) continue;
+    const Vector3 to = Level(rival->transform().position() - here);
+    const float d = to.magnitude();
+    if (d < 1e-3f || d > kShotRange) continue;
+    if (Vector3::Dot(to / d, ahead) > kShotCosine) {
+      character->Shoot();
+      return;
+    }
+  }
 }
 
 void NPCNoviceActor::Update() {
@@ -91,10 +235,8 @@ void Autopilot::Start() {
 void Autopilot::ChoosePilot() {
   if (style == Style::Novice) {
     pilot_ = std::make_unique<NPCNoviceActor>();
-  } else if (Random::value() < huntChance) {
-    pilot_ = std::make_unique<NPCHuntRivalActor>();
   } else {
-    pilot_ = std::make_unique<NPCRandomWalkMan>();
+    pilot_ = std::make_unique<NPCPilotActor>();
   }
   Direction(Vector3{});
   if (character) pilot_->Init(*this, *character, layerMask);

@@ -23,7 +23,7 @@ TEST_F(GameSceneFlowTest, EnterOnTheTitleStartsAMatchThatReachesPlay) {
   engine::Input::Queue(engine::InputEvent::KeyUp(engine::KeyCode::Return));
   Frames(2);
   EXPECT_TRUE(GSC::NowStateIs(GSC::Matching));
-  // Nine rivals join after pauses of at most 1.41 s each, then 1.3 s pass.
+  // The rivals (five) join after pauses of at most 1.41 s each, then 1.3 s pass.
   for (int i = 0; i < 800 && GSC::NowStateIs(GSC::Matching); ++i) Frames(1);
   EXPECT_TRUE(GSC::NowStateIs(GSC::CountDown));
   Seconds(2.1);

@@ -144,7 +144,7 @@ case_stops_on_an_unreadable_store() { # sim
 
 # The readable line writes the kills out ("1 kill", "3 kills"), options after '=' as well.
 case_readable_line_writes_kills_out() { # sim
-  first_line "$1" --matches=1 --rivals=3 | grep -Eq '^match 1 .*\(you\) [0-9]+ kills?( |$)' || fail "no kills written out"
+  first_line "$1" --matches=1 --rivals=3 | grep -Eq '^match 1 .*\(you\) [0-9]+ kills?(,| |$)' || fail "no kills written out"
 }
 
 # Spins with no video to pay them: the wheel stays and the way out shows, so the run ends rather

@@ -26,7 +26,7 @@ class SkinModelTest : public ucenter_tests::UCenterFixture {
  protected:
   SkinModelTest() {
     QelBase::InitBeforeRun::InitializeBeforeSceneLoad();
-    content::BuildGameScene(scene(), {});
+    content::BuildGameScene(scene(), {.rivals = 9});  // ten fighters, each its own character
     Frames(3);
   }
   AminalSkinManager& Skins() { return *AminalSkinManager::Instance(); }

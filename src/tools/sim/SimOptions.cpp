@@ -42,7 +42,7 @@ void DeclareSimOptions(CLI::App& cli, SimOptions& o, bool& sawMatches) {
     sawMatches = true;
     return WholeNumber("--matches", o.matches, 1, INT_MAX, "of at least 1")(text);
   });
-  AddValue(cli, "--rivals", "R", "rivals per match, 1 to 126 (default 9)",
+  AddValue(cli, "--rivals", "R", "rivals per match, 1 to 126 (default " + std::to_string(SimOptions{}.rivals) + ", as the game)",
            WholeNumber("--rivals", o.rivals, 1, 126, "from 1 to 126"));
   AddValue(cli, "--seed", "S", "seed of the random source (default 1)", [&o](const std::string& text) -> std::string {
     if (!ParseNumber(text, o.seed)) return "--seed needs a whole number, not '" + text + "'";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameScene.h"
 #include "debug/Autopilot.h"
 #include "engine/platform/AdsSdk.h"
 
@@ -22,7 +23,7 @@ inline constexpr int kMaxSpins = 1000;
 
 struct SimOptions {
   int matches = 1;
-  int rivals = 9;
+  int rivals = content::GameSceneOptions{}.rivals;  // as the game has it
   std::uint64_t seed = 1;
   std::string dataDir;
   std::optional<bool> breakField;  // the scene's own choice unless given
