@@ -30,6 +30,9 @@ AudioDevice::AudioDevice() {
     engine::Log::Warning(std::string("No audio device (") + SDL_GetError() + "); the game plays without sound");
     return;
   }
+  // A request waits at most one buffer to be taken and one more to be heard.
+  engine::Log::Info("Audio: " + std::to_string(have.freq) + " Hz, " + std::to_string(have.samples) +
+                    " samples a buffer (" + std::to_string(1000 * have.samples / have.freq) + " ms)");
   mixer_ = std::make_unique<engine::audio::Mixer>();
   engine::audio::LoadSoundBank(engine::audio::DefaultSoundBankDirectory(), *mixer_);
   engine::Audio::SetOutput([this](const engine::Audio::Request& request) {

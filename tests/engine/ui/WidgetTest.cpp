@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Input.h"
 #include "engine/tween/UiTween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -80,6 +81,11 @@ TEST_F(WidgetTest, AFieldTakesTypedTextAtTheCaretUpToItsLimit) {
   EXPECT_FALSE(Input::textInputActive());
   EXPECT_EQ(changes, (std::vector<std::string>{"héllo", "héll", "<héll"}));
   EXPECT_EQ(ends, (std::vector<std::string>{"<héll"}));
+  // Each typed change ticks; text set by code is silent.
+  field.setText("quiet");
+  std::size_t ticks = 0;
+  for (const engine::Audio::Request& r : engine::Audio::Requests()) ticks += r.name == field.typeSound;
+  EXPECT_EQ(ticks, 3u);
 }
 
 TEST_F(WidgetTest, AComposedTextShowsAtTheCaretUntilCommittedAndEscapePutsTheTextBack) {
