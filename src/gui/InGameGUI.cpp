@@ -8,7 +8,12 @@
 #include "combat/player/NewbieDirHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/rx/Delay.h"
 #include "engine/ui/Text.h"
 #include "gui/CosmeticRandom.h"
@@ -92,6 +97,90 @@ void InGameGUI::BindPlayers() {
 void InGameGUI::UpdateLabels() {
   for (const auto& label : enemyNameList)
     if (label) label->UpdatePosition();
+  Declutter(engine::Time::fixedDeltaTime());
+}
+
+namespace {
+
+engine::Rect ScreenRect(const engine::RectTransform& rt) {
+  engine::Vector3 c[4];
+  rt.GetWorldCorners(c);
+  const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+  const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+// The player's label first, then the rivals' from the nearest: each takes its place over its
+// fighter, or a step above or below it, where it covers nothing taken before it; a rival's label
+// with no such place fades out until it has one. The farther rivals' labels are smaller.
+void InGameGUI::Declutter(float seconds) {
+  struct Entry {
+    PlayNameAnchorLabel* label;
+    engine::RectTransform* rect;
+    float distance;  // from the camera; the player's comes first whatever it is
+    std::size_t index;
+  };
+  labelSteps_.resize(enemyNameList.size(), 0.0f);
+  std::vector<Entry> entries;
+  float playerDistance = 0;
+  for (std::size_t i = 0; i < enemyNameList.size(); ++i) {
+    PlayNameAnchorLabel* label = enemyNameList[i].get();
+    auto* rt = label ? label->GetComponent<engine::RectTransform>() : nullptr;
+    // A label without a fighter on the screen waits far off it.
+    if (!rt || !label->Target || label->transform().position().x < PlayNameAnchorLabel::kGonePosition.x / 2) continue;
+    const float d = Camera ? engine::Vector3::Distance(Camera->transform().position(), label->Target->position()) : 0;
+    if (i == 0) playerDistance = d;
+    entries.push_back({label, rt, i == 0 ? -1.0f : d, i});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+
+  std::vector<engine::Rect> taken;
+  for (const auto& keep : keepClear)
+    if (keep && keep->gameObject().activeInHierarchy()) taken.push_back(ScreenRect(*keep));
+  const engine::Rect area = engine::Screen::safeArea();
+  for (const Entry& e : entries) {
+    const bool own = e.distance < 0;
+    const float scale = own || e.distance <= playerDistance || playerDistance <= 0
+                            ? 1.0f
+                            : std::max(kFarLabelScale, playerDistance / e.distance);
+    e.label->transform().setLocalScale(scale);
+    const engine::Rect at = ScreenRect(*e.rect);
+    const float step = at.height * 0.9f;
+    bool placed = false;
+    float& last = labelSteps_[e.index];
+    for (float steps : {last, 0.0f, 1.0f, -1.0f, 2.0f}) {
+      const float offset = steps * step;
+      const engine::Rect moved{at.x, at.y + offset, at.width, at.height};
+      if (offset != 0 && (moved.y < area.y || moved.y + moved.height > area.y + area.height)) continue;
+      if (std::any_of(taken.begin(), taken.end(), [&](const engine::Rect& r) { return Overlaps(r, moved); })) continue;
+      if (offset != 0) {
+        engine::Vector3 p = e.label->transform().position();
+        e.label->transform().setPosition({p.x, p.y + offset, p.z});
+      }
+      taken.push_back(moved);
+      placed = true;
+      last = steps;
+      break;
+    }
+    // The player's own label stays over its fighter whatever it meets; a rival's fades where it
+    // stood last rather than jumping back.
+    if (!placed && own) taken.push_back(at);
+    if (!placed && !own && last != 0) {
+      const engine::Vector3 p = e.label->transform().position();
+      e.label->transform().setPosition({p.x, p.y + last * step, p.z});
+    }
+    if (auto* group = e.label->GetComponent<engine::CanvasGroup>()) {
+      const float target = placed || own ? 1.0f : 0.0f;
+      const float step = kLabelFadePerSecond * seconds;
+      group->alpha = group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
+    }
+  }
 }
 
 void InGameGUI::UpdateMarkers() {

@@ -14,6 +14,7 @@ class PlayNameAnchorLabel;
 namespace engine {
 class Camera;
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -39,6 +40,9 @@ class InGameGUI : public QelBase::SingletonDefine<InGameGUI> {
   engine::Ref<engine::GameObject> panel;
   // Where the labels and pointers are made; the panel when not set.
   engine::Ref<engine::Transform> labelParent;
+  // What the name labels keep clear of while shown: the kill counter and its "+N", the
+  // countdown's signs.
+  std::vector<engine::Ref<engine::RectTransform>> keepClear;
 
   std::vector<engine::Ref<PlayNameAnchorLabel>> enemyNameList;
   std::vector<engine::Ref<NewbieDirHelper>> dirGuideList;
@@ -49,10 +53,17 @@ class InGameGUI : public QelBase::SingletonDefine<InGameGUI> {
   static constexpr float kPopupRise = 30;  // canvas units
   static constexpr float kPopupRiseSeconds = 0.2f;
   static constexpr float kPopupShownSeconds = 1.0f;
+  // A label that finds no clear place fades out at this rate (alpha per second), and back in
+  // once it has one.
+  static constexpr float kLabelFadePerSecond = 6;
+  // Rivals' labels shrink with their distance beyond the player's, down to this scale.
+  static constexpr float kFarLabelScale = 0.7f;
 
   // Label 0 to the player, the others and the pointers to the active rivals in order.
   void BindPlayers();
   void UpdateLabels();
+  // Keeps the placed labels from covering each other and what they keep clear of.
+  void Declutter(float seconds);
   void UpdateMarkers();
   void ShowKillPopup(int victimKills);
   void SetKillCount(int kills);
@@ -62,4 +73,8 @@ class InGameGUI : public QelBase::SingletonDefine<InGameGUI> {
 
  private:
   void SetShown(bool shown);
+
+  // The step each label took last time (in label heights), tried first so that labels do not
+  // jump between two equally good places.
+  std::vector<float> labelSteps_;
 };

@@ -214,6 +214,30 @@ TEST(TextFit, BestFitTakesTheLargestSizeThatFits) {
   EXPECT_TRUE(tooLong.truncated);
 }
 
+// A counter or a caption in a box one line high keeps to one line, a little smaller, where the
+// fit alone would break off its last word onto a second line; a sentence still wraps.
+TEST(TextFit, AShortTextStaysOnOneLineWhenThatCostsLittleSize) {
+  struct Case {
+    const char* text;
+    engine::Vector2 box;
+    int lines;
+  };
+  for (const Case& c : {Case{"Éliminations : 0", {320, 94}, 1}, Case{"Ещё раз", {200, 120}, 1},
+                        Case{"Gewinne fünfzig Matches hintereinander", {300, 80}, 2}}) {
+    SCOPED_TRACE(c.text);
+    TextSettings settings = Settings(c.text, 54, c.box);
+    settings.bestFit = true;
+    settings.minSize = 21;
+    settings.maxSize = 54;
+    const TextLayout fit = Fonts().Layout(settings);
+    EXPECT_EQ(fit.lineCount, c.lines);
+    if (c.lines == 1) {
+      EXPECT_LE(fit.preferredSize.x, c.box.x + 0.5f);
+    }
+    EXPECT_FALSE(fit.truncated);
+  }
+}
+
 TEST(TextAlignment, EachAnchorPlacesTheBlockInItsCorner) {
   struct Case {
     TextAnchor anchor;

@@ -12,6 +12,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gui/GUIGameResult.h"
@@ -101,6 +102,8 @@ TEST_F(ResultScreensWindowTest, EachScreenAfterTheTitleShowsItsTextInEveryScript
     for (const auto& label : InGameGUI::Instance()->enemyNameList) {
       const engine::Vector3 at = label->transform().position();
       if (!label->text || at.x < 0 || at.x > engine::Screen::width() || at.y < 0 || at.y > engine::Screen::height()) continue;
+      // A label fading out (or back in) where it would cover another one is not to be read.
+      if (auto* group = label->GetComponent<engine::CanvasGroup>(); group && group->alpha < 0.99f) continue;
       ExpectText(*label->text, hud);
       ++named;
     }

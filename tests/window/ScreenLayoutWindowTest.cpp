@@ -8,8 +8,10 @@
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -19,6 +21,9 @@
 #include "gui/GUIRivalMatch.h"
 #include "gui/GUISpiner.h"
 #include "gui/ScreenNavigator.h"
+#include "combat/player/NewbieDirHelper.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "match/HoltPlayManager.h"
 #include "window/OffscreenScreen.h"
 
@@ -105,6 +110,43 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     return false;
   }
 
+  // Whether an opaque card drawn after `below` and before `above` holds all of `above`'s ink:
+  // where the two meet, the card hides `below`.
+  static bool CardBetween(engine::Text& below, engine::Text& above, const std::vector<std::string>& canvases) {
+    const Rect ink = Ink(above);
+    for (const std::string& name : canvases) {
+      engine::GameObject* root = engine::GameObject::Find(name);
+      if (!root || !root->activeInHierarchy()) continue;
+      const std::vector<engine::Graphic*> graphics = root->GetComponentsInChildren<engine::Graphic>();
+      auto from = std::find(graphics.begin(), graphics.end(), &below), to = std::find(graphics.begin(), graphics.end(), &above);
+      if (from == graphics.end() || to == graphics.end()) continue;
+      if (from > to) std::swap(from, to);
+      for (auto g = from + 1; g < to; ++g) {
+        auto* card = dynamic_cast<engine::Image*>(*g);
+        if (!card || !card->isActiveAndEnabled() || card->color.a < 0.95f || Alpha(card->gameObject()) < 0.95f) continue;
+        if (Inside(ink, Box(*card->rectTransform()), 0)) return true;
+      }
+    }
+    return false;
+  }
+
+  static bool UnderOpaqueCard(engine::Text& label, const std::vector<std::string>& canvases) {
+    const Rect ink = Ink(label);
+    for (const std::string& name : canvases) {
+      engine::GameObject* root = engine::GameObject::Find(name);
+      if (!root || !root->activeInHierarchy()) continue;
+      const std::vector<engine::Graphic*> graphics = root->GetComponentsInChildren<engine::Graphic>();
+      const auto at = std::find(graphics.begin(), graphics.end(), &label);
+      if (at == graphics.end()) continue;
+      for (auto later = at + 1; later != graphics.end(); ++later) {
+        auto* card = dynamic_cast<engine::Image*>(*later);
+        if (!card || !card->isActiveAndEnabled() || card->color.a < 0.95f || Alpha(card->gameObject()) < 0.95f) continue;
+        if (Inside(ink, Box(*card->rectTransform()), 0)) return true;
+      }
+    }
+    return false;
+  }
+
   // The box of the mask above the label that clips it, if any.
   static std::optional<Rect> MaskBox(const engine::Text& label) {
     for (const engine::Transform* t = label.transform().parent(); t; t = t->parent()) {
@@ -178,6 +220,9 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     const Rect safe = engine::Screen::safeArea();
     std::vector<engine::Text*> texts = Texts(canvases);
     EXPECT_FALSE(texts.empty());
+    // Texts under an opaque card drawn after them (the roulette's reward over its wheel) are
+    // hidden, not covered by what is written on the card.
+    std::erase_if(texts, [&](engine::Text* t) { return UnderOpaqueCard(*t, canvases); });
     std::vector<Rect> inks;
     for (engine::Text* t : texts) {
       const Rect ink = Ink(*t);
@@ -190,10 +235,16 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
         EXPECT_TRUE(Inside(ink, safe, 1)) << what << " lies in a cut-out " << Describe(safe);
       }
       EXPECT_TRUE(Inside(ink, Box(*t->rectTransform()), 2)) << what << " leaves its box " << Describe(Box(*t->rectTransform()));
+      // A box one line high at the text's size holds one line: a caption does not break.
+      const float boxHeight = t->rectTransform()->rect().height;
+      if (t->text.find('\n') == std::string::npos && boxHeight < 2 * 1.1f * t->fontSize) {
+        EXPECT_EQ(t->layout().lineCount, 1) << what << " breaks in its box";
+      }
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
       for (std::size_t j = i + 1; j < texts.size(); ++j) {
         if (inks[i].width <= 0 || inks[j].width <= 0) continue;
+        if (CardBetween(*texts[i], *texts[j], canvases) || CardBetween(*texts[j], *texts[i], canvases)) continue;
         EXPECT_FALSE(InksOverlap(*texts[i], *texts[j])) << Path(texts[i]->gameObject()) << " \"" << texts[i]->text << "\" "
                                                    << Describe(inks[i]) << " covers " << Path(texts[j]->gameObject())
                                                    << " \"" << texts[j]->text << "\" " << Describe(inks[j]);
@@ -239,10 +290,34 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     Check("matching", with({"Matching Canvas"}));
     ASSERT_TRUE(RunUntil(GSC::CountDown, 5));
     Seconds(0.8);
-    Check("countdown", with({"CountDown Canvas"}));
+    Check("countdown", with({"CountDown Canvas", "HUD Canvas"}));
     ASSERT_TRUE(RunUntil(GSC::Game, 5));
     Seconds(1);
     Check("match", with({"HUD Canvas"}));
+    {
+      // A rival far off to a side: its pointer turns toward it at the edge, its name stays
+      // upright and clear of the pointer's "▲".
+      SCOPED_TRACE("pointer");
+      HoldBigBallActor& far = *HoltPlayManager::Instance()->ActiveEnemies.front();
+      far.input = nullptr;
+      if (far.rigid) far.rigid->isKinematic = true;
+      const Vector3 right = engine::Camera::main()->transform().right();
+      far.transform().setPosition(HoltPlayManager::Instance()->player->transform().position() + right * 60);
+      Frames(3);
+      engine::Text* tip = nullptr;
+      engine::Text* name = nullptr;
+      for (NewbieDirHelper* pointer : scene().FindObjectsOfType<NewbieDirHelper>()) {
+        if (pointer->target.get() != &far) continue;
+        tip = pointer->nameText.get();
+        if (engine::Transform* shown = pointer->transform().Find("Name")) name = shown->gameObject().GetComponent<engine::Text>();
+      }
+      ASSERT_TRUE(tip && name);
+      EXPECT_GT(std::abs(tip->transform().eulerAngles().z), 30.0f) << "the pointer turns toward its rival";
+      EXPECT_NEAR(name->transform().rotation().z, 0, 1e-4f);
+      EXPECT_EQ(name->text, far.PlayerName);
+      EXPECT_FALSE(InksOverlap(*tip, *name));
+      EXPECT_TRUE(Inside(Ink(*name), engine::Screen::safeArea(), 1));
+    }
 
     HoltPlayManager& match = *HoltPlayManager::Instance();
     std::vector<HoldBigBallActor*> rivals;
@@ -258,6 +333,14 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     Click("Roulette Button");
     Seconds(GUISpiner::kStartButtonDelay + GUISpiner::kStartButtonRiseSeconds + 0.2);
     Check("roulette", with({"Roulette Canvas", "Rank Gauge Canvas"}));
+    // A spin paid with a video: the reward, and the buttons to spin again or leave.
+    Click("Spin Button");
+    Seconds(engine::AdsSdk::RewardedSeconds + 0.2);
+    Click("Ad Close Button");
+    Seconds(GUISpiner::kSpeedUpSeconds + GUISpiner::kSlowDownSeconds + GUISpiner::kReSpinDelay + GUISpiner::kEndDelay +
+            GUISpiner::kButtonPopSeconds + 0.5);
+    EXPECT_TRUE(Pressable("Spin Again Button"));
+    Check("roulette-spun", with({"Roulette Canvas", "Rank Gauge Canvas"}));
     engine::Input::Queue(engine::InputEvent::KeyDown(engine::KeyCode::Escape));
     Frames(1);
     engine::Input::Queue(engine::InputEvent::KeyUp(engine::KeyCode::Escape));

@@ -13,6 +13,10 @@ using engine::RectTransform;
 using engine::TextAnchor;
 namespace pal = palette;
 
+namespace {
+constexpr float kSignFromTop = 430;  // the signs' middle, canvas units below the top edge
+}  // namespace
+
 void BuildCountDownScreen() {
   RectTransform& canvas = ScreenCanvas("CountDown Canvas", 40);
   auto& countdown = canvas.gameObject().AddComponent<GUICountDown>();
@@ -21,12 +25,14 @@ void BuildCountDownScreen() {
 
   constexpr Color kShadow{0.05f, 0.12f, 0.30f, 0.55f};
   // A banner behind the sign: the field below is as white as the letters.
-  RectTransform& ready = Anchored("Ready", panel.transform(), {0.5f, 0.5f}, {0, 260}, {1000, 300});
+  // High over the field: the camera looks down at the player's fighter in the middle, and its
+  // name label stands above it.
+  RectTransform& ready = Anchored("Ready", panel.transform(), {0.5f, 1}, {0, -kSignFromTop}, {1000, 300});
   Picture(Stretch("Ribbon", ready.transform(), 10), "ribbon", pal::kSky, Image::Type::Sliced);
   ShadowLabel(Stretch("Sign", ready.transform(), 40), Tr("READY"), 170, pal::kSnow, kShadow);
   countdown.ReadyText = &ready.transform();
 
-  RectTransform& go = Anchored("Go", panel.transform(), {0.5f, 0.5f}, {0, 260}, {1000, 340});
+  RectTransform& go = Anchored("Go", panel.transform(), {0.5f, 1}, {0, -kSignFromTop}, {1000, 340});
   RectTransform& burst = Anchored("Burst", go.transform(), {0.5f, 0.5f}, {0, 0}, {760, 760});
   Picture(burst, "rays", Color(1.0f, 0.85f, 0.35f, 0.55f)).preserveAspect = true;
   ShadowLabel(go, Tr("GO"), 260, Color(1.0f, 0.80f, 0.18f, 1), Color(0.55f, 0.20f, 0.02f, 0.7f));

@@ -1,13 +1,21 @@
+#include <algorithm>
+#include <string>
+
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/player/NewbieDirHelper.h"
 #include "content/screens/MatchScreens.h"
 #include "content/screens/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "gui/GUICountDown.h"
 #include "gui/InGameGUI.h"
 #include "gui/PlayNameAnchorLabel.h"
 
@@ -31,6 +39,7 @@ void BuildNameLabel(GameObject& root) {
   rt.sizeDelta = {330, 84};
   rt.pivot = {0.5f, 0.0f};  // stands on the point above the fighter
   auto& label = root.AddComponent<PlayNameAnchorLabel>();
+  root.AddComponent<engine::CanvasGroup>();  // the HUD fades a label that finds no clear place
   RectTransform& plate = Element("Plate", root.transform(), {40, 14, 290, 62});
   Picture(plate, "panel", kPlate, Image::Type::Sliced);
   RectTransform& name = Element("Name", plate.transform(), {40, 4, 240, 54});
@@ -46,8 +55,60 @@ void BuildNameLabel(GameObject& root) {
   label.rankIcon = &iconImage;
 }
 
-// An edge pointer: a white arrow tip with the rival's name under it, both turned toward the
-// rival; the tip is the element's pivot, so the pointer stays inside the screen's edge.
+// Shows the name of a pointer's text upright, inward from the pointer's tip, inside the safe
+// area: the pointer turns toward its rival, the name under it must not.
+class UprightName : public engine::Component {
+ public:
+  engine::Ref<engine::Text> source;  // "▲" and the name, on the turning pointer
+  engine::Ref<engine::Text> shown;
+  static constexpr float kPastTip = 104;  // the arrow and the "▲" reach this far in, canvas units
+
+ protected:
+  // The name labels keep clear of the pointers' names as well.
+  void Start() override {
+    InGameGUI* hud = InGameGUI::IsInstantiated() ? InGameGUI::Instance() : nullptr;
+    if (hud && shown && shown->rectTransform()) hud->keepClear.emplace_back(shown->rectTransform());
+  }
+
+  void LateUpdate() override {
+    engine::Text* from = source.get();
+    engine::Text* to = shown.get();
+    if (!from || !to) return;
+    const std::size_t line = from->text.find('\n');
+    const std::string name = line == std::string::npos ? from->text : from->text.substr(line + 1);
+    if (to->text != name) to->text = name;
+    to->color = from->color;
+    engine::Transform& t = to->transform();
+    engine::Transform& pointer = transform();
+    const auto* rt = to->rectTransform();
+    const float scale = pointer.lossyScale().x;
+    // Past the arrow and its "▲", by as much as the name reaches toward them in that direction.
+    const engine::Vector3 tipAt = pointer.position();
+    const engine::Vector3 ahead = pointer.TransformPoint({0, -1, 0});
+    engine::Vector2 inward{ahead.x - tipAt.x, ahead.y - tipAt.y};
+    const float length = inward.magnitude();
+    if (length > 0) inward = {inward.x / length, inward.y / length};
+    const float reach = rt ? std::abs(inward.x) * rt->sizeDelta.x / 2 + std::abs(inward.y) * rt->sizeDelta.y / 2 : 0;
+    const float distance = (kPastTip + reach) * scale;
+    engine::Vector3 at{tipAt.x + inward.x * distance, tipAt.y + inward.y * distance, 0};
+    // A pointer parked off the screen (its rival is in sight, or gone) keeps its name there.
+    const engine::Vector3 tip = pointer.position();
+    const bool onScreen = tip.x >= 0 && tip.y >= 0 && tip.x <= static_cast<float>(engine::Screen::width()) &&
+                          tip.y <= static_cast<float>(engine::Screen::height());
+    if (rt && scale > 0 && onScreen) {
+      const engine::Rect area = engine::Screen::safeArea();
+      const float hw = rt->sizeDelta.x * scale / 2, hh = rt->sizeDelta.y * scale / 2;
+      at.x = std::clamp(at.x, area.x + hw, std::max(area.x + hw, area.x + area.width - hw));
+      at.y = std::clamp(at.y, area.y + hh, std::max(area.y + hh, area.y + area.height - hh));
+    }
+    t.setPosition(at);
+    t.setRotation(engine::Quaternion::identity());
+  }
+};
+
+// An edge pointer: a white arrow tip turned toward the rival, with its "▲" under it; the tip is
+// the element's pivot, so the pointer stays inside the screen's edge. The rival's name stands
+// upright beside it.
 void BuildMarker(GameObject& root) {
   auto& rt = root.AddComponent<RectTransform>();
   rt.sizeDelta = {150, 150};
@@ -55,14 +116,25 @@ void BuildMarker(GameObject& root) {
   auto& marker = root.AddComponent<NewbieDirHelper>();
   RectTransform& arrow = Element("Arrow", root.transform(), {45, 6, 60, 60});
   Picture(arrow, "pointer", Color(1, 1, 1, 0.95f)).preserveAspect = true;
-  RectTransform& name = Element("Name", root.transform(), {-25, 50, 200, 90});
-  engine::Text& text = Label(name, "", 28, pal::kSnow);
+  // The pointer's text, one line high: its first line, the "▲", turns with the pointer.
+  RectTransform& tip = Element("Tip", root.transform(), {45, 54, 60, 44});
+  engine::Text& text = Label(tip, "", 28, pal::kSnow);
   text.alignment = TextAnchor::UpperCenter;
+  text.resizeTextForBestFit = false;
+  text.verticalOverflow = engine::VerticalWrapMode::Truncate;
+  text.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
   marker.nameText = &text;
+  RectTransform& name = Anchored("Name", root.transform(), {0.5f, 1}, {0, -UprightName::kPastTip - 22}, {220, 44});
+  engine::Text& upright = Label(name, "", 28, pal::kSnow);
+  auto& keep = root.AddComponent<UprightName>();
+  keep.source = &text;
+  keep.shown = &upright;
   // Drawn with the labels' names, so that pointers crowding an edge cost no extra draws.
-  auto& names = name.gameObject().AddComponent<engine::Canvas>();
-  names.overrideSorting = true;
-  names.sortOrder = kHudOrder;
+  for (RectTransform* part : {&tip, &name}) {
+    auto& names = part->gameObject().AddComponent<engine::Canvas>();
+    names.overrideSorting = true;
+    names.sortOrder = kHudOrder;
+  }
 }
 
 }  // namespace
@@ -100,6 +172,16 @@ void BuildHud(HoldBigBallActor* player, engine::Camera* camera) {
   engine::Text& plus = Label(popup, "+1", 130, Color(1.0f, 0.82f, 0.20f, 1));
   plus.resizeTextForBestFit = false;
   hud.scaleUpText = &plus;
+
+  // The name labels keep clear of the counter, its "+N" and the countdown's signs.
+  hud.keepClear = {&counter, &popup};
+  engine::Scene* scene = engine::Scene::Active();
+  if (GUICountDown* countdown = scene ? scene->FindObjectOfType<GUICountDown>() : nullptr) {
+    for (engine::Transform* sign : {countdown->ReadyText.get(), countdown->GoText.get()})
+      if (auto* rect = sign ? sign->gameObject().GetComponent<RectTransform>() : nullptr) hud.keepClear.emplace_back(rect);
+    if (auto* hint = countdown->TutorialViewer ? countdown->TutorialViewer->GetComponent<RectTransform>() : nullptr)
+      hud.keepClear.emplace_back(hint);
+  }
 }
 
 }  // namespace content::screens

@@ -246,6 +246,11 @@ Lines FontTextEngine::Impl::Break(const Shaped& shaped, float maxWidthEm) const 
   return out;
 }
 
+namespace {
+// How much smaller than its best wrapped size a fitted text may become to stay on one line.
+constexpr float kOneLineShare = 0.75f;
+}  // namespace
+
 TextLayout FontTextEngine::Impl::Layout(const TextSettings& settings) {
   TextLayout layout;
   std::string clean = SanitizeUtf8(settings.text);
@@ -267,13 +272,14 @@ TextLayout FontTextEngine::Impl::Layout(const TextSettings& settings) {
   Shaped shaped = Shape(styled);
   layout.missingGlyphs = shaped.missing;
 
-  const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
+  bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
   const float spacing = settings.lineSpacing;
   const float lineHeightEm = primary.lineHeight();
   auto blockHeight = [&](std::size_t lineCount, float size) {
     if (lineCount == 0) return 0.0f;
     return (static_cast<float>(lineCount - 1) * spacing + 1) * lineHeightEm * size;
   };
+
   auto breakAt = [&](float size) {
     float maxWidth = wrap && size > 0 ? settings.extents.x / size : std::numeric_limits<float>::infinity();
     return Break(shaped, maxWidth);
@@ -282,15 +288,33 @@ TextLayout FontTextEngine::Impl::Layout(const TextSettings& settings) {
   float size = settings.fontSize;
   if (settings.bestFit) {
     float low = std::min(settings.minSize, settings.maxSize), high = std::max(settings.minSize, settings.maxSize);
-    size = low;
     // Whole sizes from the largest down; wrapping makes fit not strictly monotonic in size.
-    for (float candidate = std::floor(high); candidate > low; candidate -= 1) {
-      Lines trial = breakAt(candidate);
-      bool fits = blockHeight(trial.lines.size(), candidate) <= settings.extents.y * 1.0001f &&
-                  trial.widest * candidate <= settings.extents.x * 1.0001f && !trial.cutWord;
-      if (fits) {
-        size = candidate;
-        break;
+    auto largestFit = [&](std::size_t& lineCount) {
+      for (float candidate = std::floor(high); candidate > low; candidate -= 1) {
+        Lines trial = breakAt(candidate);
+        bool fits = blockHeight(trial.lines.size(), candidate) <= settings.extents.y * 1.0001f &&
+                    trial.widest * candidate <= settings.extents.x * 1.0001f && !trial.cutWord;
+        if (fits) {
+          lineCount = trial.lines.size();
+          return candidate;
+        }
+      }
+      lineCount = 0;
+      return low;
+    };
+    std::size_t lineCount = 0;
+    size = largestFit(lineCount);
+    // A short text that breaks (a caption, "Kills: 0" in a counter) stays on one line when that
+    // costs it little size: a word alone on a second line reads worse than slightly smaller
+    // letters.
+    if (wrap && lineCount > 1 && styled.text.find('\n') == std::string::npos) {
+      wrap = false;
+      std::size_t oneLine = 0;
+      const float single = largestFit(oneLine);
+      if (oneLine == 1 && single >= kOneLineShare * size) {
+        size = single;
+      } else {
+        wrap = true;
       }
     }
     layout.usedFontSize = size;
