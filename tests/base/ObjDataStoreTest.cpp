@@ -159,6 +159,7 @@ TEST_F(ObjDataStoreTest, AFileThatCannotBeReadIsNeitherMovedAsideNorSavedOver) {
   const Case cases[] = {
       {"I/O error at the open", Step::Open, EIO, nullptr},
       {"I/O error while reading", Step::Read, EIO, nullptr},
+      {"a read cut short", Step::Read, engine::FileIO::kEndOfFile, nullptr},
       {"no permission", Step::Open, EACCES, nullptr},
       {"a link to another file", Step::Open, 0, "link"},
       {"a directory", Step::Open, 0, "directory"},
@@ -192,7 +193,7 @@ TEST_F(ObjDataStoreTest, AFileThatCannotBeReadIsNeitherMovedAsideNorSavedOver) {
     engine::FileIO::SetReadFaultHookForTests(nullptr);
     ASSERT_EQ(unread.size(), 1u);
     EXPECT_EQ(unread[0].what, "ObjDataStore/Career");
-    if (c.error) {
+    if (c.error > 0) {
       EXPECT_NE(unread[0].error.find(std::strerror(c.error)), std::string::npos) << unread[0].error;
     }
     EXPECT_TRUE(LogMentions(log, "could not be read")) << "the player is told";

@@ -285,7 +285,7 @@ FileIO::ReadResult FileIO::Read(const std::filesystem::path& path) {
     ssize_t n;
     if (int fault = first && ReadHook() ? ReadHook()(ReadStep::Read, path) : 0) {
       errno = fault;
-      n = -1;
+      n = fault == kEndOfFile ? 0 : -1;
     } else {
       n = ::read(fd, result.text.data() + got, result.text.size() - got);
     }

@@ -88,7 +88,9 @@ class FileIO {
   using FaultHook = std::function<int(WriteStep, const std::filesystem::path& temp, const std::filesystem::path& target)>;
   static void SetFaultHookForTests(FaultHook hook);
   // Tests only: the same for Read, which fails with the hook's errno at the open or at the
-  // first read of `path`.
+  // first read of `path`; at the read, kEndOfFile instead makes the file end there, as a read
+  // cut short does.
+  static constexpr int kEndOfFile = -1;
   enum class ReadStep { Open, Read };
   using ReadFaultHook = std::function<int(ReadStep, const std::filesystem::path& path)>;
   static void SetReadFaultHookForTests(ReadFaultHook hook);
