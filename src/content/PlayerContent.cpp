@@ -93,6 +93,8 @@ PlayCamState& BuildPlayCamera(engine::Camera& camera, HoldBigBallActor& player) 
     return rig->Target ? rig->Target->transform().position() : rig->transform().position();
   };
   rig.maxBackOff = play_camera::kMaxBackOff;
+  rig.viewMargin = play_camera::kViewMargin;
+  rig.viewMarginAbove = play_camera::kViewMarginAbove;
   auto& cams = GameObject::Create("PlayCamState").AddComponent<PlayCamState>();
   cams.Player = &player;
   cams.camera = &camera;

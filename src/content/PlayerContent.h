@@ -115,6 +115,10 @@ inline constexpr float kMaxFollowRadius = 12;
 // along its line of sight to keep the fighter in it, up to about three times its usual
 // distance, where the field is still plain to see in the middle.
 inline constexpr float kMaxBackOff = 40;
+// The fighter's feet and head stay within 80 % of the half-picture from its middle, and within
+// 60 % above it: its name label rides above its head, and the kill counter holds the top.
+inline constexpr float kViewMargin = 0.8f;
+inline constexpr float kViewMarginAbove = 0.6f;
 }  // namespace play_camera
 
 }  // namespace content

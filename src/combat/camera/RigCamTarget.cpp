@@ -27,15 +27,17 @@ float RigCamTarget::BackOffFor(engine::Vector3 eye, engine::Vector3 feet, engine
   const engine::Camera* camera = view.get();
   if (!camera || camera->orthographic) return 0;
   const engine::Quaternion toView = engine::Quaternion::Inverse(camera->transform().rotation());
-  const float tanUp = std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad) * viewMargin;
-  const float tanAcross = tanUp * camera->aspect();
-  if (tanUp <= 0 || tanAcross <= 0) return 0;
+  const float tanHalf = std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+  const float tanDown = tanHalf * viewMargin;
+  const float tanUp = tanHalf * viewMarginAbove;
+  const float tanAcross = tanDown * camera->aspect();
+  if (tanUp <= 0 || tanDown <= 0 || tanAcross <= 0) return 0;
   float back = 0;
   for (const engine::Vector3& point : {feet, top}) {
     const engine::Vector3 p = toView * (point - eye);
     // Going back along the line of sight adds to the depth only: the point is inside once its
     // depth reaches what its offsets from the middle need.
-    const float depth = std::max(std::abs(p.x) / tanAcross, std::abs(p.y) / tanUp);
+    const float depth = std::max(std::abs(p.x) / tanAcross, p.y > 0 ? p.y / tanUp : -p.y / tanDown);
     back = std::max(back, depth - p.z);
   }
   return back;

@@ -36,10 +36,13 @@ class RigCamTarget : public engine::Component {
   float maxFollowHeight = kUnbounded;
   float maxFollowRadius = kUnbounded;
   // The framing: the camera the rig carries (none: no framing), the share of the half-picture
-  // from its middle within which the target's feet and top stay, the top's height above the
-  // feet at scale 1, the farthest back-off, and how quickly a back-off eases back in.
+  // from its middle within which the target's feet and top stay (above the middle its own, so
+  // that what is drawn over the target and the picture's top can be kept apart), the top's
+  // height above the feet at scale 1, the farthest back-off, and how quickly a back-off eases
+  // back in.
   engine::Ref<engine::Camera> view;
   float viewMargin = 0.8f;
+  float viewMarginAbove = 0.8f;
   float targetHeight = 1.5f;
   float maxBackOff = 40;
   float backOffEaseSeconds = 0.5f;
