@@ -28,6 +28,7 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   bool open() const { return device_ != 0; }
+  SDL_AudioDeviceID id() const { return device_; }
   // The window went away or came back: the device stops where it is and goes on from there, so
   // the music carries on where it stopped.
   void SetAway(bool away);

@@ -10,6 +10,9 @@ class ShowStarAnimation : public engine::Component {
  public:
   static constexpr float kHopSeconds = 0.35f;
   static constexpr float kFlightSeconds = 0.25f;
+  // Stars leave one a frame; one in this many frames is heard, so a burst is a flurry rather
+  // than a rattle.
+  static constexpr int kFramesBetweenSounds = 4;
 
   engine::Event<> OnComplete;
   float startCircleDistance = 100;

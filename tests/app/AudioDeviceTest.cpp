@@ -34,6 +34,23 @@ TEST(AudioDeviceTest, WithoutADeviceOneLineIsLoggedAndNothingPlays) {
   engine::RunState::Reset();
 }
 
+// SDL's device that plays into nothing stands in for a sound card: leaving the window stops the
+// device where it is (the music with it), coming back goes on from there.
+TEST(AudioDeviceTest, TheDeviceStopsWhileTheWindowIsAwayAndGoesOnWhenItIsBack) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    app::AudioDevice device;
+    ASSERT_TRUE(device.open());
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.id()), SDL_AUDIO_PLAYING);
+    device.SetAway(true);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.id()), SDL_AUDIO_PAUSED);
+    device.SetAway(false);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.id()), SDL_AUDIO_PLAYING);
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+  engine::RunState::Reset();
+}
+
 }  // namespace
 
 #endif  // RIMEHOLT_DESKTOP

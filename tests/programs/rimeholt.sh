@@ -82,6 +82,10 @@ case_audio_out_is_the_same_every_run() { # game
   [ "$(stat -c %s "$d/1.wav")" -eq $((44 + 40 * 48000 * 2)) ] || fail "the mix is not 40 s long"
   [ "$(grep -v '^\[info\] Sound: ' <<<"$mixed")" = "$plain" ] || fail "the run went differently with its sound mixed"
   [[ $mixed == *'[info] Sound: '*' plays of '* ]] || fail "no sounds were mixed"
+  # Muted, the same run is silence from end to end.
+  "$1" --headless --autoplay --seconds 10 --seed 3 --mute --data-dir "$d/3" --audio-out "$d/3.wav" >/dev/null
+  cmp -s -i 44:0 -n $((10 * 48000 * 2)) "$d/3.wav" /dev/zero || fail "a muted run was heard"
+  ! cmp -s -i 44:0 -n $((10 * 48000 * 2)) "$d/1.wav" /dev/zero || fail "the run was not heard"
 }
 
 # The README shows what --help shows.
