@@ -1,9 +1,10 @@
 #include "base/datastore/EncryptHelper.h"
 
-// The one-block SHA-1 step below keeps the HMAC pads' states between iterations, which only the
-// low-level digest interface offers. Set before any OpenSSL header.
+// The one-block SHA-1 step below keeps the HMAC pads' states between iterations, and the block
+// cipher's functions need no provider: both are OpenSSL's low-level interface, deprecated for
+// new code but kept. Set before any OpenSSL header.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/evp.h>
+#include <openssl/aes.h>
 #include <openssl/sha.h>
 
 #include <array>
@@ -114,47 +115,43 @@ std::vector<std::uint8_t> Derive(const std::string& pass, const std::string& sal
 
 }  // namespace
 
+// AES-256 in CBC mode with PKCS#7 padding, through OpenSSL's block functions: the same bytes as
+// its EVP cipher, without the provider set-up that a fetch of any EVP cipher costs on the first
+// use (more than the rest of the start-up's cipher work together).
 struct EncryptHelper::Rijndael {
   std::array<std::uint8_t, KeyBytes> key{};
   std::array<std::uint8_t, BlockBytes> iv{};
-  EVP_CIPHER* cipher = nullptr;
-  EVP_CIPHER_CTX* context = nullptr;
+  AES_KEY encryptKey{};
+  AES_KEY decryptKey{};
 
-  Rijndael() {
-    cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
-    context = EVP_CIPHER_CTX_new();
-    if (!cipher || !context) {
-      Release();
-      throw std::runtime_error("AES-256-CBC is not available");
+  // Once key and vector are in place.
+  void Schedule() {
+    if (AES_set_encrypt_key(key.data(), static_cast<int>(KeyBytes * 8), &encryptKey) != 0 ||
+        AES_set_decrypt_key(key.data(), static_cast<int>(KeyBytes * 8), &decryptKey) != 0) {
+      throw std::runtime_error("AES-256 rejected the derived key");
     }
   }
-  ~Rijndael() { Release(); }
-  Rijndael(const Rijndael&) = delete;
-  Rijndael& operator=(const Rijndael&) = delete;
 
-  void Release() {
-    EVP_CIPHER_CTX_free(context);
-    EVP_CIPHER_free(cipher);
-    context = nullptr;
-    cipher = nullptr;
-  }
-
-  // One whole-buffer pass; `encrypt` selects the direction. PKCS#7 padding is OpenSSL's default.
+  // One whole-buffer pass; `encrypt` selects the direction.
   std::string Run(bool encrypt, const std::uint8_t* input, std::size_t size) {
-    if (EVP_CipherInit_ex2(context, cipher, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1) {
-      throw CipherError("cannot start the cipher");
+    std::array<std::uint8_t, BlockBytes> chain = iv;
+    if (encrypt) {
+      const std::size_t pad = BlockBytes - size % BlockBytes;
+      std::string plain(reinterpret_cast<const char*>(input), size);
+      plain.append(pad, static_cast<char>(pad));
+      std::string output(plain.size(), '\0');
+      AES_cbc_encrypt(reinterpret_cast<const unsigned char*>(plain.data()), reinterpret_cast<unsigned char*>(output.data()),
+                      plain.size(), &encryptKey, chain.data(), AES_ENCRYPT);
+      return output;
     }
-    std::string output(size + BlockBytes, '\0');
-    auto* out = reinterpret_cast<unsigned char*>(output.data());
-    int written = 0;
-    if (EVP_CipherUpdate(context, out, &written, input, static_cast<int>(size)) != 1) {
-      throw CipherError("the cipher rejected its input");
-    }
-    int last = 0;
-    if (EVP_CipherFinal_ex(context, out + written, &last) != 1) {
-      throw CipherError("Padding is invalid: wrong key or damaged cipher text");
-    }
-    output.resize(static_cast<std::size_t>(written + last));
+    if (size == 0 || size % BlockBytes != 0) throw CipherError("the cipher rejected its input");
+    std::string output(size, '\0');
+    AES_cbc_encrypt(input, reinterpret_cast<unsigned char*>(output.data()), size, &decryptKey, chain.data(), AES_DECRYPT);
+    const auto pad = static_cast<unsigned char>(output.back());
+    bool valid = pad >= 1 && pad <= BlockBytes;
+    for (std::size_t i = 0; valid && i < pad; ++i) valid = static_cast<unsigned char>(output[size - 1 - i]) == pad;
+    if (!valid) throw CipherError("Padding is invalid: wrong key or damaged cipher text");
+    output.resize(size - pad);
     return output;
   }
 };
@@ -166,6 +163,7 @@ EncryptHelper::EncryptHelper(std::string pass_, std::string salt_)
   GenerateKeyFromPassword(KeySizeBits, key, BlockSizeBits, iv);
   std::copy(key.begin(), key.end(), rijndael->key.begin());
   std::copy(iv.begin(), iv.end(), rijndael->iv.begin());
+  rijndael->Schedule();
 }
 
 EncryptHelper::~EncryptHelper() = default;

@@ -201,7 +201,13 @@ class StepWorld : public btDiscreteDynamicsWorld {
 }  // namespace
 
 WorldImpl::WorldImpl(PhysicsWorld& owner) : owner_(owner) {
-  configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Pools for the contact manifolds and pair algorithms in use at once, cleared when made: the
+  // default of 4096 each is several times what a full field of 127 fighters needs and costs
+  // more to set up than the rest of the world. Beyond a pool Bullet allocates from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   // Balls on the field: a sphere against a box has an exact closest point, cheaper than the
   // general convex pair test the default configuration gives it.
