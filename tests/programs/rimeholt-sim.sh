@@ -173,6 +173,27 @@ case_jobs_keep_the_output() { # sim
   [ "$(sed -n '/^career 2 /,/^career 3 /p' <<<"$a" | sed '1d;$d')" = "$c" ] || fail "career 2 is not the run of seed 6"
 }
 
+# A sweep of careers split into shards (in any order, one of a single career) and merged gives
+# the line over all careers that one run of them prints, and each shard's careers are the run's.
+case_merged_shards_equal_one_run() { # sim
+  local d no_wall='s/"wallSeconds":[^,]*,"speed":[^,}]*//; s/wall [0-9.]* s  speed [0-9.]*x//'
+  scratch d
+  local run=("$1" --matches 1 --rivals 2 --seed 3 --json)
+  "${run[@]}" --careers 4 >"$d/one"
+  "${run[@]}" --careers 3 >"$d/first"
+  "${run[@]}" --first-career 4 >"$d/last"
+  [ "$(cat "$d/first" "$d/last" | grep -v '^{"careers"' | sed "$no_wall")" = "$(grep -v '^{"careers"' "$d/one" | sed "$no_wall")" ] ||
+    fail "the shards' careers are not the run's"
+  [ "$("$1" --merge "$d/last" "$d/first" --json | sed "$no_wall")" = "$(tail -n 1 "$d/one" | sed "$no_wall")" ] ||
+    fail "the merged line is not the run's"
+  "$1" --merge "$d/first" "$d/last" | grep -q '^careers 4  matches 4  failed saves 0  simulated ' ||
+    fail "no readable merged line"
+  # A career twice, or a file with none, is refused.
+  expect_status 2 "$1" --merge "$d/first" "$d/first"
+  grep -v '"career"' "$d/one" >"$d/none"
+  expect_status 2 "$1" --merge "$d/none"
+}
+
 case_rejects_bad_usage() { # sim
   local line
   expect_usage_error "$1"
@@ -188,6 +209,10 @@ case_rejects_bad_usage() { # sim
 --matches 1 --bogus
 --matches 1 --jobs 2
 --matches 1 --careers 0
+--matches 1 --first-career 0
+--matches 1 --careers 2 --first-career 1000000000
+--merge
+--matches 1 stray
 --matches 1 --spins 1001
 --matches 2200000 --spins 1000
 --matches 1 --data-dir --json

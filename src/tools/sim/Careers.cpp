@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,24 @@ void Start(Career& c, const SimOptions& options, int number, const PlayCareer& p
   c.failure = std::string("cannot start career ") + std::to_string(number) + ": " + std::strerror(errno);
 }
 
+// The line over all careers.
+void PrintOverall(bool json, int count, const CareerTotals& all, double wall) {
+  const double speed = wall > 0 ? all.simulatedSeconds / wall : 0;
+  if (json) {
+    nlohmann::ordered_json line;
+    line["careers"] = count;
+    line["matches"] = all.matches;
+    line["failedSaves"] = all.failedSaves;
+    line["simulatedSeconds"] = std::round(all.simulatedSeconds * 100) / 100;
+    line["wallSeconds"] = std::round(wall * 1000) / 1000;
+    line["speed"] = std::round(speed * 10) / 10;
+    std::printf("%s\n", line.dump().c_str());
+  } else {
+    std::printf("careers %d  matches %d  failed saves %d  simulated %.2f s  wall %.3f s  speed %.1fx\n", count,
+                all.matches, all.failedSaves, all.simulatedSeconds, wall, speed);
+  }
+}
+
 }  // namespace
 
 SimOptions CareerOptions(const SimOptions& options, int career) {
@@ -98,8 +117,21 @@ int RunCareers(const SimOptions& options, const PlayCareer& play) {
   // A career's output under its heading, once it and every career before it are over.
   auto print = [&](Career& c, int number) {
     const std::uint64_t seed = CareerOptions(options, number).seed;
+    CareerTotals t;
+    if (c.totals) {
+      std::rewind(c.totals);
+      if (std::fscanf(c.totals, "%d %d %lg", &t.matches, &t.failedSaves, &t.simulatedSeconds) != 3) t = {};
+    }
     if (options.json) {
-      std::printf("%s\n", nlohmann::ordered_json{{"career", number}, {"seed", seed}}.dump().c_str());
+      // The heading carries what the career adds to the line over all careers, exactly (the
+      // simulated time unrounded), so that --merge sums shards into the line one run prints.
+      const nlohmann::ordered_json heading{{"career", number},
+                                           {"seed", seed},
+                                           {"matches", t.matches},
+                                           {"failedSaves", t.failedSaves},
+                                           {"simulatedSeconds", t.simulatedSeconds},
+                                           {"exit", c.status}};
+      std::printf("%s\n", heading.dump().c_str());
     } else {
       std::printf("career %d  seed %llu\n", number, static_cast<unsigned long long>(seed));
     }
@@ -108,11 +140,6 @@ int RunCareers(const SimOptions& options, const PlayCareer& play) {
     if (c.err) CopyTo(c.err, stderr);
     if (!c.failure.empty()) std::fprintf(stderr, "rimeholt-sim: %s\n", c.failure.c_str());
     std::fflush(stderr);
-    CareerTotals t;
-    if (c.totals) {
-      std::rewind(c.totals);
-      if (std::fscanf(c.totals, "%d %d %lg", &t.matches, &t.failedSaves, &t.simulatedSeconds) != 3) t = {};
-    }
     all.matches += t.matches;
     all.failedSaves += t.failedSaves;
     all.simulatedSeconds += t.simulatedSeconds;
@@ -123,7 +150,7 @@ int RunCareers(const SimOptions& options, const PlayCareer& play) {
   while (printed < count) {
     while (running < jobs && started < count) {
       Career& c = careers[static_cast<std::size_t>(started)];
-      Start(c, options, started + 1, play);
+      Start(c, options, options.firstCareer + started, play);
       ++started;
       if (!c.over) ++running;
     }
@@ -150,32 +177,90 @@ int RunCareers(const SimOptions& options, const PlayCareer& play) {
           c.status = WEXITSTATUS(wstatus);
         } else {
           c.status = 1;
-          c.failure = "career " + std::to_string(&c - careers.data() + 1) + " ended by signal " +
+          c.failure = "career " + std::to_string(options.firstCareer + (&c - careers.data())) + " ended by signal " +
                       std::to_string(WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0);
         }
       }
     }
     while (printed < count && careers[static_cast<std::size_t>(printed)].over) {
-      print(careers[static_cast<std::size_t>(printed)], printed + 1);
+      print(careers[static_cast<std::size_t>(printed)], options.firstCareer + printed);
       ++printed;
     }
   }
 
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  const double speed = wall > 0 ? all.simulatedSeconds / wall : 0;
-  if (options.json) {
-    nlohmann::ordered_json line;
-    line["careers"] = count;
-    line["matches"] = all.matches;
-    line["failedSaves"] = all.failedSaves;
-    line["simulatedSeconds"] = std::round(all.simulatedSeconds * 100) / 100;
-    line["wallSeconds"] = std::round(wall * 1000) / 1000;
-    line["speed"] = std::round(speed * 10) / 10;
-    std::printf("%s\n", line.dump().c_str());
-  } else {
-    std::printf("careers %d  matches %d  failed saves %d  simulated %.2f s  wall %.3f s  speed %.1fx\n", count,
-                all.matches, all.failedSaves, all.simulatedSeconds, wall, speed);
+  PrintOverall(options.json, count, all, wall);
+  std::fflush(stdout);
+  return worst;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+int MergeCareers(const SimOptions& options) {
+  struct Found {
+    int number;
+    CareerTotals totals;
+    int exit;
+    std::string file;
+  };
+  std::vector<Found> found;
+  double wall = 0;
+  for (const std::string& file : options.mergeFiles) {
+    std::ifstream in(file);
+    if (!in) {
+      std::fprintf(stderr, "rimeholt-sim: cannot read %s\n", file.c_str());
+      return 2;
+    }
+    const std::size_t before = found.size();
+    std::string text;
+    for (int lineNumber = 1; std::getline(in, text); ++lineNumber) {
+      const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+      if (!line.is_object()) {
+        std::fprintf(stderr, "rimeholt-sim: %s:%d is not a line of --json output\n", file.c_str(), lineNumber);
+        return 2;
+      }
+      try {
+        if (line.contains("career") && line.contains("simulatedSeconds")) {
+          Found f{line.at("career").get<int>(),
+                  {line.at("matches").get<int>(), line.at("failedSaves").get<int>(),
+                   line.at("simulatedSeconds").get<double>()},
+                  line.at("exit").get<int>(),
+                  file};
+          for (const Found& other : found) {
+            if (other.number == f.number) {
+              std::fprintf(stderr, "rimeholt-sim: career %d is in %s and in %s\n", f.number, other.file.c_str(),
+                           file.c_str());
+              return 2;
+            }
+          }
+          found.push_back(std::move(f));
+        } else if (line.contains("careers") && line.contains("wallSeconds")) {
+          wall += line.at("wallSeconds").get<double>();
+        }
+      } catch (const nlohmann::json::exception& e) {
+        std::fprintf(stderr, "rimeholt-sim: %s:%d: %s\n", file.c_str(), lineNumber, e.what());
+        return 2;
+      }
+    }
+    if (found.size() == before) {
+      std::fprintf(stderr, "rimeholt-sim: %s holds no career (the --json output of a run with --careers or --first-career)\n",
+                   file.c_str());
+      return 2;
+    }
   }
+  // Summed in the careers' order, as one run adds them, so that the sums come out the same.
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.number < b.number; });
+  CareerTotals all;
+  int worst = 0;
+  for (const Found& f : found) {
+    all.matches += f.totals.matches;
+    all.failedSaves += f.totals.failedSaves;
+    all.simulatedSeconds += f.totals.simulatedSeconds;
+    worst = std::max(worst, f.exit);
+  }
+  PrintOverall(options.json, static_cast<int>(found.size()), all, wall);
   std::fflush(stdout);
   return worst;
 }

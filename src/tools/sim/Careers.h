@@ -17,7 +17,7 @@ struct CareerTotals {
 // stderr, fills `totals` and gives the exit status a single-career run would give.
 using PlayCareer = std::function<int(const SimOptions& career, CareerTotals& totals)>;
 
-// The options of career `career` (1 to options.careers) of a run: seed S+career-1, kept in
+// The options of career `career` (options.firstCareer onwards) of a run: seed S+career-1, kept in
 // DIR/career-<career> when the run has a data directory, and a single career with one job.
 SimOptions CareerOptions(const SimOptions& options, int career);
 
@@ -30,5 +30,11 @@ SimOptions CareerOptions(const SimOptions& options, int career);
 // the highest exit status of the careers (a career ended by a signal counts as 1, and so does
 // one that could not be started). The caller must not have started threads.
 int RunCareers(const SimOptions& options, const PlayCareer& play);
+
+// Reads options.mergeFiles, the --json outputs of runs of careers (shards of one sweep, in any
+// order), and prints the line over all their careers as one run of them prints it; the wall
+// time is the sum of the runs'. Returns the highest exit status of the careers, or 2 when a
+// file cannot be read, holds no career or repeats a career another file holds.
+int MergeCareers(const SimOptions& options);
 
 }  // namespace sim

@@ -104,6 +104,21 @@ void DeclareSimOptions(CLI::App& cli, SimOptions& o, bool& sawMatches) {
            "(default 1); each career's lines come in turn, headed by its number,\n"
            "then one line over them all",
            WholeNumber("--careers", o.careers, 1, kMaxCareers, "from 1 to " + std::to_string(kMaxCareers)));
+  AddValue(cli, "--first-career", "N",
+           "number the careers from N instead of 1 (seeds and directories follow the\n"
+           "numbers), so that a sweep of careers splits over several runs or machines;\n"
+           "the run heads its careers even when there is one",
+           [&o](const std::string& text) -> std::string {
+             o.shard = true;
+             return WholeNumber("--first-career", o.firstCareer, 1, kMaxFirstCareer,
+                                "from 1 to " + std::to_string(kMaxFirstCareer))(text);
+           });
+  AddSwitch(cli, "--merge",
+            "play nothing: read the --json outputs of runs of careers (FILE... after\n"
+            "the options), each career once, and print the line over all of them that\n"
+            "one run of those careers prints (its wall time the sum of the runs')",
+            o.merge);
+  cli.add_option("FILE", o.mergeFiles)->expected(0, -1);
   AddValue(cli, "--jobs", "N",
            "play up to N of the careers at once, each in a process of its own\n"
            "(default 1); the output is the same for every N, wall times aside.\n"
@@ -127,7 +142,16 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o)
   CLI::App cli;
   DeclareSimOptions(cli, o, sawMatches);
   if (std::string error = engine::cli::Parse(cli, args); !error.empty()) return error;
+  if (o.merge || !o.mergeFiles.empty()) {
+    if (!o.merge) return "unexpected argument '" + o.mergeFiles.front() + "'";
+    if (o.mergeFiles.empty()) return "--merge needs the files to merge";
+    return {};
+  }
   if (!sawMatches && !o.help && !o.version) return "--matches is required";
+  if (static_cast<long long>(o.firstCareer) + o.careers - 1 > kMaxFirstCareer) {
+    return "--first-career " + std::to_string(o.firstCareer) + " with --careers " + std::to_string(o.careers) +
+           " numbers careers past " + std::to_string(kMaxFirstCareer);
+  }
   // A career's matches depend on the ones before: nothing of a single career can run beside it.
   if (o.jobs > 1 && o.careers == 1) return "--jobs plays several careers at once: give --careers as well";
   // A career counts the spins it asked in an int.

@@ -17,6 +17,7 @@ namespace sim {
 
 inline constexpr int kMaxCareers = 10000;
 inline constexpr int kMaxJobs = 256;
+inline constexpr int kMaxFirstCareer = 1000000000;
 // Spins paid at one visit of the roulette: each takes a video and a turn of the wheel, some
 // seconds of game time, so more would keep a career at one roulette for days.
 inline constexpr int kMaxSpins = 1000;
@@ -36,6 +37,13 @@ struct SimOptions {
   // Careers played side by side, and how many at once (see SimUsage).
   int careers = 1;
   int jobs = 1;
+  // The number of the first career (careers firstCareer to firstCareer+careers-1), given when a
+  // sweep is split over several runs; such a run prints the careers' lines even for one career.
+  int firstCareer = 1;
+  bool shard = false;
+  // Instead of playing: the --json outputs of shard runs, summed into the line one run prints.
+  bool merge = false;
+  std::vector<std::string> mergeFiles;
   bool json = false;
   bool help = false;
   bool version = false;

@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     std::printf("rimeholt-sim %s\n", engine::kVersion);
     return 0;
   }
-  if (options.careers > 1) return sim::RunCareers(options, Run);
+  if (options.merge) return sim::MergeCareers(options);
+  if (options.careers > 1 || options.shard) return sim::RunCareers(options, Run);
   sim::CareerTotals totals;
   return Run(options, totals);
 }
