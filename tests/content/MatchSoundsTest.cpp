@@ -72,7 +72,8 @@ TEST_F(MatchSoundsTest, AScriptedMatchAsksForEachSoundInTheFrameOfItsEvent) {
   int title = -1, countdown = -1, play = -1, lost = -1;
   for (auto [state, frame] : {std::pair{&GSC::Title, &title}, std::pair{&GSC::CountDown, &countdown},
                               std::pair{&GSC::Game, &play}, std::pair{&GSC::LosePlayer, &lost}}) {
-    state->OnStart().Subscribe(probe, [frame] { *frame = engine::Time::frameCount(); });
+    // Copied under another name: clang 14 cannot capture a structured binding.
+    state->OnStart().Subscribe(probe, [slot = frame] { *slot = engine::Time::frameCount(); });
   }
   Until([] { return GSC::NowStateIs(GSC::Title); });
   Press(engine::KeyCode::Return);
