@@ -21,9 +21,12 @@
 #include "engine/render/Camera.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
+#include "match/MatchReplayRecorder.h"
 #include "services/AdController.h"
 #include "services/ServicesManager.h"
+#include "ucenter/AminalSkinManager.h"
 #include "ucenter/GameAchieveMan.h"
+#include "ucenter/SkinManager.h"
 
 namespace content {
 
@@ -107,6 +110,23 @@ void MatchScreens(SceneBuildContext& ctx) {
   screens::BuildPauseScreen();
 }
 
+// The recorder of every match, told where the scene's random source started and how to read
+// the skins the fighters wear.
+void Replays(SceneBuildContext& ctx) {
+  if (!ctx.options.recordReplays) return;
+  auto& recorder = engine::GameObject::Create("MatchReplayRecorder").AddComponent<MatchReplayRecorder>();
+  recorder.seed = ctx.options.seed;
+  recorder.LastDealtSkin = [] {
+    AminalSkinManager* skins = AminalSkinManager::Instance();
+    return skins ? skins->lastDealt() : std::pair<int, int>{-1, -1};
+  };
+  recorder.PlayerWears = [] {
+    auto* skins = QelBase::UCenter::SkinManager::Instance();
+    auto* worn = skins ? skins->GetSelectedSkin("Character") : nullptr;
+    return worn ? worn->FullName : std::string();
+  };
+}
+
 // In build order: a step may use what the steps above it made. A new part of the scene is one
 // more function and one more line here.
 constexpr SceneBuildStep kSceneBuildSteps[] = {
@@ -123,6 +143,7 @@ constexpr SceneBuildStep kSceneBuildSteps[] = {
     {"skins and achievements", SkinsAndAchievements},
     {"screens", Screens},
     {"match screens", MatchScreens},
+    {"replays", Replays},
 };
 
 }  // namespace

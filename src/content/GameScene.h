@@ -16,6 +16,8 @@ struct GameSceneOptions {
   int rivals = 5;
   // The field breaks into falling parts (on) or shrinks (off).
   bool breakField = true;
+  // Every match is kept in the data directory's ring of replays; off in a scene that plays one.
+  bool recordReplays = true;
 };
 
 // Builds the game scene in code: the scene-wide managers and the world they act on.

@@ -1,11 +1,13 @@
 #include "debug/Autopilot.h"
 
 #include <limits>
+#include <utility>
 
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/field/ScopeField.h"
 #include "combat/field/ScopeFieldMan.h"
 #include "combat/fighter/HoldBigBallActor.h"
+#include "combat/input/PlayerTape.h"
 #include "engine/core/Scene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -172,7 +174,7 @@ void NPCPilotActor::ThoughtShooting() {
     const float d = to.magnitude();
     if (d < 1e-3f || d > kShotRange) continue;
     if (Vector3::Dot(to / d, ahead) > kShotCosine) {
-      character->Shoot();
+      Launch();
       return;
     }
   }
@@ -215,7 +217,7 @@ void NPCNoviceActor::ThoughtShooting() {
   HoldBigBallActor* target = Target();
   if (!ball || !target || ball->Size < Random::Range(2.2f, 3.2f)) return;
   const Vector3 t = (target->transform().position() - character->transform().position()).normalized();
-  if (Vector3::Dot(t, character->transform().forward()) > 0.85f) character->Shoot();
+  if (Vector3::Dot(t, character->transform().forward()) > 0.85f) Launch();
 }
 
 Autopilot& Autopilot::Attach(HoldBigBallActor& player) {
@@ -239,11 +241,18 @@ void Autopilot::ChoosePilot() {
     pilot_ = std::make_unique<NPCPilotActor>();
   }
   Direction(Vector3{});
+  pilot_->launch = [this] { launched_ = true; };
   if (character) pilot_->Init(*this, *character, layerMask);
 }
 
 void Autopilot::Update() {
-  if (pilot_ && character) pilot_->Update();
+  if (!pilot_ || !character) return;
+  // The pilot's steering and launches go through the player's tape like a person's: a replay
+  // flies the pilot as recorded (it still thinks, drawing from the random source as it did),
+  // but steers and launches with what the file holds.
+  pilot_->Update();
+  Direction(PlayerTape::Steer(Direction()));
+  if (PlayerTape::Launch(std::exchange(launched_, false), PlayerTape::Source::Autopilot)) character->Shoot();
 }
 
 void Autopilot::OnEnable() {

@@ -97,6 +97,7 @@ class Autopilot : public RimeholtInput {
   std::unique_ptr<NPCRandomWalkMan> pilot_;
   engine::Ref<IRimeholtInput> playerInput_;
   bool started_ = false;
+  bool launched_ = false;  // the pilot launched; the ball goes at the end of the next update
 };
 
 }  // namespace debug

@@ -25,6 +25,7 @@ void State::ShiftTo(State& next) {
   if (&next == &GSC::Back && (previous == &GSC::CountDown || previous == &GSC::Game)) GSC::matchLeft.Invoke();
   if (previous) previous->EndSubject.Invoke();
   GameStateController::current = &next;
+  GameStateController::shifting.Invoke(next);
   next.StartSubject.Invoke();
 }
 

@@ -72,6 +72,9 @@ class GameStateController : public QelBase::SingletonDefine<GameStateController>
   // menu does, before the shift: the fighters and the score are still those of the match. Back
   // itself cannot tell, since it is also where every finished match ends.
   static engine::Observable<>& OnMatchLeft() { return matchLeft; }
+  // Heard on every shift after the old state's end and before anything hears the new state's
+  // start: what the new state is about to draw from the random source is still undrawn.
+  static engine::Observable<State&>& OnShifting() { return shifting; }
 
   // Waits `sec` seconds, then requests the title.
   engine::Routine Timer(float sec);
@@ -87,4 +90,5 @@ class GameStateController : public QelBase::SingletonDefine<GameStateController>
 
   inline static State* current = nullptr;
   inline static engine::Event<> matchLeft;
+  inline static engine::Event<State&> shifting;
 };

@@ -105,6 +105,7 @@ SkinModel* AminalSkinManager::GetRandomSkin() {
   }
   dealt_.push_back(skin);
   const int color = Colors.empty() ? 0 : engine::Random::Range(0, static_cast<int>(Colors.size()));
+  lastDealt_ = {skin, color};
   return GetSkin(skin, color);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/SingletonDefine.h"
@@ -47,6 +48,8 @@ class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
   // A new copy of template `skinIndex` with its trails attached and its body tinted toward
   // colour `colorIndex`; null for an index outside the templates.
   SkinModel* GetSkin(int skinIndex, int colorIndex);
+  // The template and colour GetRandomSkin dealt last ({-1, -1} before the first).
+  std::pair<int, int> lastDealt() const { return lastDealt_; }
   // A random template in a random colour. Within one match a template is dealt only once (and
   // not the one the player wears) while others remain, so that every fighter looks different.
   SkinModel* GetRandomSkin();
@@ -70,6 +73,7 @@ class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
 
   std::shared_ptr<QelBase::DataStore::KVDataStore> kvs;
   std::vector<int> dealt_;
+  std::pair<int, int> lastDealt_{-1, -1};
   std::string playerTemplate_;
   int pedestalChanges_ = 0;  // pedestal animations started
 };

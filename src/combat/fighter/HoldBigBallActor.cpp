@@ -140,14 +140,50 @@ void HoldBigBallActor::MakeSnowBall(float size, float delayTime) {
   snowballMakingReserve = StartCoroutine(SnowBallMaking(size, delayTime));
 }
 
+// Listed while it waits for the fighter to stand: a routine that outlives its match (the one a
+// fall started is not stopped when the match ends) gives the next match's fighter its ball, and
+// a replay of that match must start with it too. It leaves the list however the routine ends.
+struct HoldBigBallActor::GroundWait {
+  engine::Ref<HoldBigBallActor> self;
+  int serial;
+  GroundWait(HoldBigBallActor& fighter, float size) : self(&fighter), serial(++fighter.groundWaitSerial_) {
+    fighter.groundWaits_.emplace_back(serial, size);
+  }
+  GroundWait(const GroundWait&) = delete;
+  GroundWait& operator=(const GroundWait&) = delete;
+  ~GroundWait() {
+    if (!self) return;
+    auto& waits = self->groundWaits_;
+    waits.erase(std::remove_if(waits.begin(), waits.end(), [this](const auto& w) { return w.first == serial; }), waits.end());
+  }
+};
+
 engine::Routine HoldBigBallActor::SnowBallMaking(float size, float delayTime) {
   co_await engine::Wait::Seconds(delayTime);
+  GroundWait listed(*this, size);
   co_await engine::Wait::Until([this] { return isStanding; });
-  if (HeldBall() || InMenuState()) co_return;
+  GiveSnowBall(size);
+}
+
+engine::Routine HoldBigBallActor::SnowBallOnGround(float size) {
+  GroundWait listed(*this, size);
+  co_await engine::Wait::Until([this] { return isStanding; });
+  GiveSnowBall(size);
+}
+
+std::optional<float> HoldBigBallActor::BallWaitingForGround() const {
+  if (groundWaits_.empty()) return std::nullopt;
+  return groundWaits_.front().second;
+}
+
+void HoldBigBallActor::MakeSnowBallOnGround(float size) { StartCoroutine(SnowBallOnGround(size)); }
+
+void HoldBigBallActor::GiveSnowBall(float size) {
+  if (HeldBall() || InMenuState()) return;
   BasePoolMan* pools = BasePoolMan::Instance();
-  if (!pools || !pools->snowballPool() || !snowBallHoldPos) co_return;
+  if (!pools || !pools->snowballPool() || !snowBallHoldPos) return;
   BigSnowBall* ball = pools->snowballPool()->Get();
-  if (!ball) co_return;
+  if (!ball) return;
   heldBall = ball;
   ball->Init(*this, *snowBallHoldPos, size);
   ball->SizeUpRatio = kHeldGrowthRatio;

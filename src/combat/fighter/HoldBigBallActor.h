@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/fighter/AnimationRescue.h"
 #include "combat/input/IRimeholtInput.h"
@@ -84,6 +87,10 @@ class HoldBigBallActor : public engine::Component {
   void initAttitude();
   void SetSnowBall();
   void MakeSnowBall(float size, float delayTime);
+  // The size of the oldest snowball-making still waiting for the fighter to stand, if any.
+  std::optional<float> BallWaitingForGround() const;
+  // Makes a ball of `size` once the fighter stands: the wait of MakeSnowBall without its delay.
+  void MakeSnowBallOnGround(float size);
   // True when a shot must be refused.
   bool CanShoot() const;
   void Shoot();
@@ -101,11 +108,16 @@ class HoldBigBallActor : public engine::Component {
 
  private:
   engine::Routine SnowBallMaking(float size, float delayTime);
+  engine::Routine SnowBallOnGround(float size);
+  void GiveSnowBall(float size);
+  struct GroundWait;
   void StartRescue();
   void Die();
   void GrowAfterKill(std::int32_t victimKills);
   BigSnowBall* HeldBall() const;
 
   engine::Tween growth_;
-  std::array<engine::Tween, 3> rescueMoves_;  // the claw's carry, along x, z and y
+  std::array<engine::Tween, 3> rescueMoves_;
+  std::vector<std::pair<int, float>> groundWaits_;  // serial, size; oldest first
+  int groundWaitSerial_ = 0;  // the claw's carry, along x, z and y
 };

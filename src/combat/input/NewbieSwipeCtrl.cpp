@@ -1,5 +1,6 @@
 #include "combat/input/NewbieSwipeCtrl.h"
 
+#include "combat/input/PlayerTape.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 
@@ -23,6 +24,12 @@ engine::Vector3 NewbieSwipeCtrl::OnGround(engine::Vector2 screen) const {
 }
 
 void NewbieSwipeCtrl::Update() {
+  Steer();
+  // Through the player's tape, which records the steering or, in a replay, gives the recorded one.
+  Direction(PlayerTape::Steer(Direction()));
+}
+
+void NewbieSwipeCtrl::Steer() {
   const engine::Vector2 steer = Input::steering();
   if (steer.sqrMagnitude() > 0) {
     steeredByKeys_ = true;

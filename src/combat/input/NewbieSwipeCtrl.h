@@ -30,5 +30,6 @@ class NewbieSwipeCtrl : public IRimeholtInput {
   void Update() override;
 
  private:
+  void Steer();
   bool steeredByKeys_ = false;
 };

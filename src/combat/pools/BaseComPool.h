@@ -71,6 +71,42 @@ class BaseComPool {
       if (T* object = r.get()) f(*object);
   }
 
+  // The objects made that still exist, in the order they were made.
+  std::vector<T*> Created() const {
+    std::vector<T*> all;
+    for (const auto& r : created_)
+      if (T* object = r.get()) all.push_back(object);
+    return all;
+  }
+  // The idle objects as places in Created(), the next to be taken last.
+  std::vector<int> IdleOrder() const {
+    const std::vector<T*> all = Created();
+    std::vector<int> order;
+    for (const auto& r : idle_) {
+      auto it = std::find(all.begin(), all.end(), r.get());
+      if (it != all.end()) order.push_back(static_cast<int>(it - all.begin()));
+    }
+    return order;
+  }
+  // For a replay, whose match must take the same objects in the same order as the recorded
+  // one: makes idle objects until `count` exist, then stacks the idle ones as `order` lists
+  // them (places in Created(); places out of range, or of objects in use, are left out).
+  void Restore(int count, const std::vector<int>& order) {
+    while (static_cast<int>(Created().size()) < count) {
+      T* made = Create(false);
+      if (!made) return;
+      idle_.emplace_back(made);
+    }
+    const std::vector<T*> all = Created();
+    std::vector<engine::Ref<T>> stacked;
+    for (int i : order) {
+      if (i < 0 || i >= static_cast<int>(all.size())) continue;
+      T* object = all[static_cast<std::size_t>(i)];
+      if (IsIdle(*object)) stacked.emplace_back(object);
+    }
+    idle_ = std::move(stacked);
+  }
+
   // Makes idle objects, `perFrame` each frame, until `count` objects are idle. Owned by whoever
   // starts it; it ends early when the template is unusable.
   engine::Routine Preload(int count, int perFrame) {

@@ -37,6 +37,11 @@ void NPCRandomWalkMan::SetDirection(Vector3 d) {
   if (input) input->Direction(d);
 }
 
+void NPCRandomWalkMan::Launch() {
+  if (launch) launch();
+  else if (character) character->Shoot();
+}
+
 void NPCRandomWalkMan::Update() {
   timer += engine::Time::deltaTime();
   if (timer >= UpdateIntervalTime) {
@@ -59,7 +64,7 @@ void NPCRandomWalkMan::UpdateAiStatus() { WanderDecision(); }
 void NPCRandomWalkMan::ThoughtShooting() {
   if (!character) return;
   BigSnowBall* ball = character->heldBall.get();
-  if (ball && ball->Size > Random::Range(1.0f, 2.5f)) character->Shoot();
+  if (ball && ball->Size > Random::Range(1.0f, 2.5f)) Launch();
 }
 
 void NPCRandomWalkMan::AvoidFalling() {
@@ -137,7 +142,7 @@ void NPCAttackActor::ThoughtShooting() {
   if (!ball || ball->Size < Random::Range(1.5f, 2.5f)) return;
   if (HoldBigBallActor* target = Target()) {
     Vector3 t = (target->transform().position() - character->transform().position()).normalized();
-    if (Vector3::Dot(t, character->transform().forward()) > 0.95f) character->Shoot();
+    if (Vector3::Dot(t, character->transform().forward()) > 0.95f) Launch();
   }
   UpdateIntervalTime = Random::Range(1.0f, 2.5f);
 }
@@ -150,8 +155,9 @@ void RimeholtInput::ChangeAI(AiType type) {
     case AiType::AttackPlayer: ai_ = std::make_unique<NPCAttackActor>(); break;
     case AiType::RandomWalk: ai_ = std::make_unique<NPCRandomWalkMan>(); break;
     case AiType::Stay: ai_ = std::make_unique<NPCStayActor>(); break;
-    default: break;  // an unknown value keeps the current behaviour
+    default: return;  // an unknown value keeps the current behaviour
   }
+  aiType_ = type;
   if (character) ai_->Init(*this, *character, layerMask);
 }
 

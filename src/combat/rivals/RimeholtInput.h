@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "combat/input/IRimeholtInput.h"
@@ -16,6 +17,9 @@ class NPCRandomWalkMan {
   virtual ~NPCRandomWalkMan() = default;
 
   float UpdateIntervalTime = 2;
+  // Takes the behaviour's launches instead of the fighter, when set: the autopilot passes them
+  // on through the player's tape.
+  std::function<void()> launch;
 
   virtual void Init(RimeholtInput& input, HoldBigBallActor& character, int layerMask);
   virtual void Update();
@@ -28,6 +32,7 @@ class NPCRandomWalkMan {
   void WanderDecision();
   void AvoidFalling();
   void SetDirection(engine::Vector3 d);
+  void Launch();
   engine::Vector3 GetDirection() const;
 
   engine::Ref<RimeholtInput> input;
@@ -64,6 +69,8 @@ class RimeholtInput : public IRimeholtInput {
   engine::Ref<HoldBigBallActor> character;
 
   void ChangeAI(AiType type);
+  // The behaviour chosen last (Random is resolved to the one it drew).
+  AiType aiType() const { return aiType_; }
   NPCRandomWalkMan* ai() const { return ai_.get(); }
 
  protected:
@@ -72,4 +79,5 @@ class RimeholtInput : public IRimeholtInput {
 
  private:
   std::unique_ptr<NPCRandomWalkMan> ai_ = std::make_unique<NPCRandomWalkMan>();
+  AiType aiType_ = AiType::RandomWalk;
 };

@@ -25,6 +25,12 @@ void Random::InitState(std::uint64_t seed) {
   for (auto& word : s) word = SplitMix(seed);
 }
 
+Random::State Random::state() { return {s[0], s[1], s[2], s[3]}; }
+
+void Random::setState(const State& state) {
+  for (std::size_t i = 0; i < 4; ++i) s[i] = state[i];
+}
+
 std::uint64_t Random::NextBits() {
   const std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
   const std::uint64_t t = s[1] << 17;

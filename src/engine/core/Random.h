@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/Math.h"
@@ -19,6 +20,11 @@ class Random {
   static float value();
   static Vector2 insideUnitCircle();
   static std::uint64_t NextBits();
+
+  // The whole generator state, so that a replay can start a match where the recorded one did.
+  using State = std::array<std::uint64_t, 4>;
+  static State state();
+  static void setState(const State& state);
 };
 
 }  // namespace engine

@@ -177,6 +177,13 @@ void Scene::RunFixedStep() {
   Time::EndFixedStep();
 }
 
+double Scene::stepLag() { return Time::time() - Time::fixedTime(); }
+
+void Scene::ResumeSteps(double accumulator, double stepLag) {
+  physicsAccumulator_ = accumulator;
+  Time::SetFixedTime(Time::time() - stepLag);
+}
+
 void Scene::RunFrame(float unscaledDelta) {
   Time::BeginFrame(unscaledDelta);
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFrameBegin();

@@ -42,6 +42,13 @@ class Scene {
 
   // Advances one frame of `unscaledDelta` seconds.
   void RunFrame(float unscaledDelta);
+  // Game time not yet taken by a physics step, and how far game time is ahead of the last
+  // step's. A replay's match resumes both where the recorded match had them at its start, so
+  // that its steps fall in the same frames and a time read in a step stands to the frames'
+  // times as it did.
+  double physicsAccumulator() const { return physicsAccumulator_; }
+  static double stepLag();
+  void ResumeSteps(double accumulator, double stepLag);
 
   // While a build is open, creation callbacks wait so that fields set after AddComponent are in
   // place when they run (as for objects loaded with a scene or made from a template). Builds

@@ -51,4 +51,6 @@ void Time::BeginFixedStep() {
 
 void Time::EndFixedStep() { state.inFixedStep = false; }
 
+void Time::SetFixedTime(double seconds) { state.fixedTime = seconds; }
+
 }  // namespace engine

@@ -30,6 +30,7 @@ class Time {
   static void BeginFrame(float unscaledDelta);
   static void BeginFixedStep();
   static void EndFixedStep();
+  static void SetFixedTime(double seconds);
 };
 
 }  // namespace engine
