@@ -221,6 +221,76 @@ case_rejects_bad_usage() { # sim
 ROWS
 }
 
+# Every match is kept in the data directory's ring of replays, the newest 20, and every one of
+# them plays again as it was recorded; so does "last", the newest.
+case_every_kept_replay_plays_as_recorded() { # sim
+  local d f count=0 out
+  scratch d
+  "$1" --matches 30 --data-dir "$d" >/dev/null
+  for f in "$d"/replays/match-*.rhreplay; do
+    count=$((count + 1))
+    out=$("$1" --verify-replay "$f") || fail "$f does not play as recorded: $out"
+  done
+  [ "$count" -eq 20 ] || fail "$count replays kept, not 20"
+  [ -f "$d/replays/match-000030.rhreplay" ] && [ ! -e "$d/replays/match-000010.rhreplay" ] ||
+    fail "the ring does not hold the newest: $(ls "$d/replays")"
+  out=$("$1" --verify-replay last --data-dir "$d" --json)
+  [[ $out == *'"replay":"'"$d"'/replays/match-000030.rhreplay","identical":true'* ]] || fail "last: $out"
+}
+
+# With --careers each career keeps its own ring in its own directory.
+case_each_career_keeps_its_replays() { # sim
+  local d
+  scratch d
+  "$1" --matches 2 --rivals 3 --careers 2 --data-dir "$d" >/dev/null
+  [ "$(ls "$d/career-1/replays" | wc -l)" -eq 2 ] && [ "$(ls "$d/career-2/replays" | wc -l)" -eq 2 ] ||
+    fail "not two replays in each career: $(ls -R "$d")"
+}
+
+# A replay that cannot be played is refused with exit 4 and what is wrong with it, never
+# played as something else: damaged, cut short, of a newer format, missing; and "last" where no
+# match was played yet.
+case_a_replay_it_cannot_play_is_refused() { # sim
+  local d f err
+  scratch d
+  "$1" --matches 1 --rivals 3 --data-dir "$d" >/dev/null
+  f=$d/replays/match-000001.rhreplay
+  head -c 200 "$f" >"$d/cut"
+  cp "$f" "$d/damaged"
+  printf 'X' | dd of="$d/damaged" bs=1 seek=300 conv=notrunc status=none
+  cp "$f" "$d/newer"
+  printf '\377' | dd of="$d/newer" bs=1 seek=16 conv=notrunc status=none
+  while IFS='|' read -r file reason; do
+    err=$("$1" --verify-replay "$file" 2>&1 >/dev/null) && fail "$file played"
+    expect_status 4 "$1" --verify-replay "$file"
+    [[ $err == *"$reason"* ]] || fail "$file: '$err' does not say '$reason'"
+  done <<ROWS
+$d/cut|the replay is cut short
+$d/damaged|the replay is damaged
+$d/newer|made by a newer build of the game
+$d/missing|cannot read it
+ROWS
+  scratch d
+  err=$("$1" --verify-replay last --data-dir "$d" 2>&1 >/dev/null) && fail "played a replay that is not there"
+  [[ $err == *"there is no replay in $d/replays yet"* ]] || fail "last without replays: $err"
+}
+
+# Replays are apart from the saves: a ring that cannot be written (a file where its folder
+# would be) or a damaged replay in it costs the career nothing.
+case_replays_never_cost_a_save() { # sim save
+  local d
+  scratch d
+  printf 'not a folder' >"$d/replays"
+  expect_status 0 "$1" --matches 1 --rivals 3 --data-dir "$d"
+  [ -s "$d/ObjDataStore/QelInitKVS" ] || fail "the career was not saved"
+  scratch d
+  mkdir "$d/replays"
+  printf 'garbage' >"$d/replays/match-000001.rhreplay"
+  expect_status 0 "$1" --matches 1 --rivals 3 --data-dir "$d"
+  [ -s "$d/ObjDataStore/QelInitKVS" ] && [ -f "$d/replays/match-000002.rhreplay" ] ||
+    fail "no save or no new replay beside a damaged one: $(ls -R "$d")"
+}
+
 # The README shows what --help shows.
 case_readme_matches_help() { readme_matches_help rimeholt-sim "$1"; }
 

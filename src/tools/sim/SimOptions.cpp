@@ -37,7 +37,10 @@ void DeclareSimOptions(CLI::App& cli, SimOptions& o, bool& sawMatches) {
       "Exit status: 0 every match played and saved, 1 a save failed and a later try did not\n"
       "write it either (each failure is named on stderr; the summary's \"failed saves\" counts\n"
       "the files left unsaved), 2 bad usage, 3 the data directory is in use by another\n"
-      "program (the game or another simulator). With --careers: the highest of any career.");
+      "program (the game or another simulator). With --careers: the highest of any career.\n"
+      "With --verify-replay: 0 it plays as recorded, 1 it differs (the first frame that differs\n"
+      "is named), 4 the file cannot be played (damaged, cut short, of another format or game\n"
+      "version: said on stderr).");
   AddValue(cli, "--matches", "N", "matches to play (at least 1)", [&o, &sawMatches](const std::string& text) {
     sawMatches = true;
     return WholeNumber("--matches", o.matches, 1, INT_MAX, "of at least 1")(text);
@@ -125,6 +128,15 @@ void DeclareSimOptions(CLI::App& cli, SimOptions& o, bool& sawMatches) {
            "The matches of one career follow from each other and are not split",
            WholeNumber("--jobs", o.jobs, 1, kMaxJobs, "from 1 to " + std::to_string(kMaxJobs)));
   AddSwitch(cli, "--json", "one JSON object per match instead of a readable line", o.json);
+  AddValue(cli, "--verify-replay", "FILE",
+           "play the replay FILE headless and check that it plays as recorded\n"
+           "('last': the newest in the data directory); instead of --matches,\n"
+           "and every other option but --data-dir and --json is left aside",
+           [&o](const std::string& text) -> std::string {
+             if (text.empty()) return "--verify-replay needs a replay file";
+             o.verifyReplay = text;
+             return {};
+           });
   AddSwitch(cli, "-h,--help", "show this help", o.help);
   AddSwitch(cli, "--version", "show the version", o.version);
 }
@@ -147,7 +159,7 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o)
     if (o.mergeFiles.empty()) return "--merge needs the files to merge";
     return {};
   }
-  if (!sawMatches && !o.help && !o.version) return "--matches is required";
+  if (!sawMatches && !o.help && !o.version && o.verifyReplay.empty()) return "--matches is required";
   if (static_cast<long long>(o.firstCareer) + o.careers - 1 > kMaxFirstCareer) {
     return "--first-career " + std::to_string(o.firstCareer) + " with --careers " + std::to_string(o.careers) +
            " numbers careers past " + std::to_string(kMaxFirstCareer);

@@ -45,6 +45,7 @@ struct SimOptions {
   bool merge = false;
   std::vector<std::string> mergeFiles;
   bool json = false;
+  std::string verifyReplay;  // a replay to play headless and check instead of playing matches
   bool help = false;
   bool version = false;
 };

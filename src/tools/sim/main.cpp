@@ -26,6 +26,7 @@
 #include "tools/sim/Careers.h"
 #include "tools/sim/MatchRecorder.h"
 #include "tools/sim/SimOptions.h"
+#include "tools/sim/VerifyReplay.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     std::printf("rimeholt-sim %s\n", engine::kVersion);
     return 0;
   }
+  if (!options.verifyReplay.empty()) return sim::VerifyReplay(options);
   if (options.merge) return sim::MergeCareers(options);
   if (options.careers > 1 || options.shard) return sim::RunCareers(options, Run);
   sim::CareerTotals totals;
