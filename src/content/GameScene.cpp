@@ -14,6 +14,7 @@
 #include "content/screens/Screens.h"
 #include "content/TextContent.h"
 #include "content/TimeOfDayContent.h"
+#include "debug/Autopilot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -119,6 +120,10 @@ void Replays(SceneBuildContext& ctx) {
   recorder.LastDealtSkin = [] {
     AminalSkinManager* skins = AminalSkinManager::Instance();
     return skins ? skins->lastDealt() : std::pair<int, int>{-1, -1};
+  };
+  recorder.PilotOf = [](const IRimeholtInput& input) -> std::string {
+    const auto* pilot = dynamic_cast<const debug::Autopilot*>(&input);
+    return pilot ? debug::Autopilot::NameOf(pilot->style) : "";
   };
   recorder.PlayerWears = [] {
     auto* skins = QelBase::UCenter::SkinManager::Instance();

@@ -1,7 +1,6 @@
 #include "debug/Autopilot.h"
 
 #include <limits>
-#include <utility>
 
 #include "combat/fighter/BigSnowBall.h"
 #include "combat/field/ScopeField.h"
@@ -234,6 +233,12 @@ void Autopilot::Start() {
   GSC::CountDown.OnStart().Subscribe(*this, [this] { ChoosePilot(); });
 }
 
+const char* Autopilot::NameOf(Style style) { return style == Style::Novice ? "novice" : "autopilot"; }
+
+Autopilot::Style Autopilot::StyleNamed(const std::string& name) {
+  return name == "novice" ? Style::Novice : Style::Autopilot;
+}
+
 void Autopilot::ChoosePilot() {
   if (style == Style::Novice) {
     pilot_ = std::make_unique<NPCNoviceActor>();
@@ -241,7 +246,14 @@ void Autopilot::ChoosePilot() {
     pilot_ = std::make_unique<NPCPilotActor>();
   }
   Direction(Vector3{});
-  pilot_->launch = [this] { launched_ = true; };
+  // Launches go through the player's tape as they are decided; during a replay the pilot's own
+  // are dropped and the recorded ones go out at the end of its update (see Update).
+  pilot_->launch = [this] {
+    if (PlayerTape::mode() != PlayerTape::Mode::Play && PlayerTape::Launch(true, PlayerTape::Source::Autopilot) &&
+        character) {
+      character->Shoot();
+    }
+  };
   if (character) pilot_->Init(*this, *character, layerMask);
 }
 
@@ -252,7 +264,11 @@ void Autopilot::Update() {
   // but steers and launches with what the file holds.
   pilot_->Update();
   Direction(PlayerTape::Steer(Direction()));
-  if (PlayerTape::Launch(std::exchange(launched_, false), PlayerTape::Source::Autopilot)) character->Shoot();
+  // Nothing after the pilot's launch in its update reads the ball, so the recorded launch may
+  // go out here.
+  if (PlayerTape::mode() == PlayerTape::Mode::Play && PlayerTape::Launch(false, PlayerTape::Source::Autopilot)) {
+    character->Shoot();
+  }
 }
 
 void Autopilot::OnEnable() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "combat/rivals/RimeholtInput.h"
 #include "engine/core/Object.h"
@@ -77,6 +78,9 @@ class Autopilot : public RimeholtInput {
   enum class Style { Autopilot, Novice };
 
   Style style = Style::Autopilot;
+  // "autopilot", "novice"; and back (an unknown name is the autopilot).
+  static const char* NameOf(Style style);
+  static Style StyleNamed(const std::string& name);
 
   // Puts an autopilot on the player's fighter (or returns the one already there).
   static Autopilot& Attach(HoldBigBallActor& player);
@@ -97,7 +101,6 @@ class Autopilot : public RimeholtInput {
   std::unique_ptr<NPCRandomWalkMan> pilot_;
   engine::Ref<IRimeholtInput> playerInput_;
   bool started_ = false;
-  bool launched_ = false;  // the pilot launched; the ball goes at the end of the next update
 };
 
 }  // namespace debug

@@ -49,7 +49,9 @@ ReplayPlayback& ReplayPlayback::Attach(QelBase::Replay::MatchReplay replay) {
     };
     // The autopilot flies the player as it did in the recorded match: it draws from the random
     // source as it did there, so it must think along, while the tape steers.
-    if (HoldBigBallActor* player = match->Player(); player && playback.replay_.autopilot) Autopilot::Attach(*player);
+    if (HoldBigBallActor* player = match->Player(); player && !playback.replay_.pilot.empty()) {
+      Autopilot::Attach(*player).style = Autopilot::StyleNamed(playback.replay_.pilot);
+    }
   }
   auto& driver = engine::GameObject::Create("FlowDriver").AddComponent<FlowDriver>();
   driver.pressStart = true;

@@ -98,7 +98,8 @@ void MatchReplayRecorder::RestoreBalls(const QelBase::Replay::BallPool& balls) {
 }
 
 MatchReplay MatchReplayRecorder::StartNow(std::uint64_t seed, const std::vector<std::pair<int, int>>& rivalSkins,
-                                          const std::function<std::string()>& playerWears) {
+                                          const std::function<std::string()>& playerWears,
+                                          const std::function<std::string(const IRimeholtInput&)>& pilotOf) {
   MatchReplay r;
   r.gameVersion = engine::kVersion;
   r.seed = seed;
@@ -123,7 +124,7 @@ MatchReplay MatchReplayRecorder::StartNow(std::uint64_t seed, const std::vector<
     r.player.lives = player->LifeCount;
     if (auto size = player->BallWaitingForGround()) r.player.groundBall = *size;
     if (playerWears) r.player.wears = playerWears();
-    r.autopilot = dynamic_cast<RimeholtInput*>(player->input.get()) != nullptr;
+    if (player->input && pilotOf) r.pilot = pilotOf(*player->input);
   }
   if (match) {
     for (std::size_t i = 0; i < match->ActiveEnemies.size(); ++i) {
@@ -180,7 +181,7 @@ void MatchReplayRecorder::OnDestroy() {
 }
 
 void MatchReplayRecorder::Begin() {
-  replay_ = StartNow(seed, dealt_, PlayerWears);
+  replay_ = StartNow(seed, dealt_, PlayerWears, PilotOf);
   replay_.balls = balls_;
   replay_.frames.assign(1, Frame{});
   replay_.frames[0].steer = PlayerSteering();

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 
 class HoldBigBallActor;
+class IRimeholtInput;
 
 // Records every match into the data directory's ring of replays: at the countdown what the
 // match starts from (the random source, the stage, the time of day, the fighters, what the
@@ -28,6 +29,9 @@ class MatchReplayRecorder : public engine::Component {
   std::uint64_t seed = 0;
   std::function<std::pair<int, int>()> LastDealtSkin;
   std::function<std::string()> PlayerWears;
+  // The name of the pilot behind the player's input ("autopilot", "novice"), or empty for the
+  // player's own.
+  std::function<std::string(const IRimeholtInput&)> PilotOf;
   // Where the ring is kept; empty: the data directory in use when the match ends.
   std::filesystem::path dataDir;
 
@@ -48,7 +52,8 @@ class MatchReplayRecorder : public engine::Component {
   static void RestoreBalls(const QelBase::Replay::BallPool& balls);
   // The part of a replay a match's set-up decides, read at its countdown.
   static QelBase::Replay::MatchReplay StartNow(std::uint64_t seed, const std::vector<std::pair<int, int>>& rivalSkins,
-                                               const std::function<std::string()>& playerWears);
+                                               const std::function<std::string()>& playerWears,
+                                               const std::function<std::string(const IRimeholtInput&)>& pilotOf);
 
  protected:
   void Start() override;

@@ -30,7 +30,7 @@ MatchReplay Sample() {
   r.playCount = 7;
   r.timeOfDay = 1;
   r.breakField = true;
-  r.autopilot = true;
+  r.pilot = "novice";
   r.player = {"Player 5", 3, -1, -1, 0, "Character/Fox", 1, 0.25f};
   r.rivals = {{"Honey", 2, 4, 1, 3, "", 0, -1}, {"바람", 0, 0, 6, 2, "", 0, -1}};
   r.balls = {3, {2, 0}, {true, false, true}};
@@ -61,7 +61,7 @@ TEST(MatchReplayFile, DecodesWhatItEncodedBitForBit) {
   EXPECT_EQ(b.playCount, a.playCount);
   EXPECT_EQ(b.timeOfDay, a.timeOfDay);
   EXPECT_EQ(b.breakField, a.breakField);
-  EXPECT_EQ(b.autopilot, a.autopilot);
+  EXPECT_EQ(b.pilot, "novice");
   EXPECT_EQ(b.player.wears, "Character/Fox");
   EXPECT_TRUE(SameBits(b.player.groundBall, 0.25f));
   ASSERT_EQ(b.rivals.size(), 2u);

@@ -102,8 +102,6 @@ TEST_F(AutopilotTest, PilotChargesAndShootsAtTheNearestStandingRivalWithABigBall
   EXPECT_EQ(fighter->heldBall.get(), &ball) << "not while the rival is off to the side";
   fighter->transform().setForward({0.6f, 0, -0.8f});
   pilot.pilot()->ThoughtShooting();
-  // The pilot's launch goes out in the autopilot's update, through the player's tape.
-  Frames(1);
   EXPECT_EQ(fighter->heldBall, nullptr) << "launched at the rival ahead";
 }
 

@@ -74,7 +74,7 @@ class ReplayTest : public player_tests::PlayerFixture {
 TEST_F(ReplayTest, AScriptedMatchPlaysBackAsRecorded) {
   const MatchReplay replay = RecordScriptedMatch();
   ASSERT_FALSE(replay.frames.empty());
-  EXPECT_FALSE(replay.autopilot);
+  EXPECT_EQ(replay.pilot, "") << "the player steered";
   // The script's input is in it: several steering directions and launches of the player's own.
   std::set<std::pair<float, float>> steering;
   int launches = 0;

@@ -182,7 +182,7 @@ std::string Encode(const MatchReplay& r) {
   header["playCount"] = r.playCount;
   header["timeOfDay"] = r.timeOfDay;
   header["breakField"] = r.breakField;
-  header["autopilot"] = r.autopilot;
+  header["pilot"] = r.pilot;
   header["player"] = FighterJson(r.player);
   Json& rivals = header["rivals"] = Json::array();
   for (const Fighter& f : r.rivals) rivals.push_back(FighterJson(f));
@@ -272,7 +272,7 @@ MatchReplay Decode(std::string_view bytes, std::string_view gameVersion) {
     r.playCount = j.at("playCount").get<int>();
     r.timeOfDay = j.at("timeOfDay").get<int>();
     r.breakField = j.at("breakField").get<bool>();
-    r.autopilot = j.at("autopilot").get<bool>();
+    r.pilot = j.at("pilot").get<std::string>();
     r.player = FighterOf(j.at("player"));
     for (const Json& f : j.at("rivals")) r.rivals.push_back(FighterOf(f));
     if (r.rivals.empty() || r.rivals.size() > 126) throw ReplayFileError("the replay is damaged: it has no rivals, or too many");

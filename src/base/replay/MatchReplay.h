@@ -80,7 +80,9 @@ struct MatchReplay {
   int playCount = 0;  // matches the career had played before this one
   int timeOfDay = 0;
   bool breakField = false;
-  bool autopilot = false;  // the player's fighter was steered by the autopilot
+  // Who steered the player's fighter: empty for the player, else the autopilot's style
+  // ("autopilot", "novice").
+  std::string pilot;
   Fighter player;
   std::vector<Fighter> rivals;
   BallPool balls;
