@@ -102,6 +102,15 @@ void ScreenNavigator::Submit(Selectable& button) {
 }
 
 void ScreenNavigator::Update() {
+  auto* events = engine::EventSystem::current();
+  if (Input::GetPointerDown()) keysLead_ = false;
+  // Another screen on top: the selection moves to its default button (or goes, when the pointer
+  // leads), never staying on a button of the screen underneath.
+  Selectable* now = CurrentDefault();
+  if (now != lastDefault_.get()) {
+    lastDefault_ = now;
+    if (events && !Input::textInputActive()) events->SetSelectedGameObject(keysLead_ && now ? &now->gameObject() : nullptr);
+  }
   // Keys steer the fighter during a match, and type into a field being edited: the Return that
   // ends an edit confirms the text and presses nothing.
   if (Input::textInputThisFrame()) return;
@@ -126,6 +135,7 @@ void ScreenNavigator::Update() {
   // In a match the keys are the fighter's, unless a screen with a main button of its own is
   // shown over it (the pause menu).
   if (playing && !CurrentDefault()) return;
+  keysLead_ = true;
   if (submit) {
     Selectable* selected = nullptr;
     if (system && system->currentSelectedGameObject())
@@ -135,6 +145,27 @@ void ScreenNavigator::Update() {
     return;
   }
   Move(d);
+}
+
+void ScreenNavigator::LateUpdate() {
+  engine::RectTransform* frame = selectionFrame.get();
+  if (!frame) return;
+  auto* events = engine::EventSystem::current();
+  Selectable* selected = nullptr;
+  if (events && events->currentSelectedGameObject()) selected = events->currentSelectedGameObject()->GetComponent<Selectable>();
+  const bool shown = keysLead_ && selected && IsPressable(*selected) && !Input::textInputActive();
+  if (frame->gameObject().activeSelf() != shown) frame->gameObject().SetActive(shown);
+  if (!shown) return;
+  auto* rt = selected->GetComponent<engine::RectTransform>();
+  auto* canvas = frame->gameObject().GetComponentInParent<engine::Canvas>();
+  const float scale = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
+  if (!rt || !(scale > 0)) return;
+  engine::Vector3 corners[4];
+  rt->GetWorldCorners(corners);
+  const float x0 = std::min(corners[0].x, corners[2].x), x1 = std::max(corners[0].x, corners[2].x);
+  const float y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
+  frame->transform().setPosition({(x0 + x1) / 2, (y0 + y1) / 2, 0});
+  frame->sizeDelta = {(x1 - x0) / scale + 2 * kFramePadding, (y1 - y0) / scale + 2 * kFramePadding};
 }
 
 void ScreenNavigator::Move(Vector2 direction) {

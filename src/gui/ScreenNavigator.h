@@ -7,6 +7,7 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class Selectable;
 }  // namespace engine
 
@@ -14,9 +15,15 @@ class Selectable;
 // selection to the nearest button in that direction, Enter (or the pad's A) presses the
 // selected button, or the screen's default one when none is selected, and Escape (the back
 // key) presses the screen's back button. A screen names its default and back buttons with the
-// marks below; the topmost screen showing one wins.
+// marks below; the topmost screen showing one wins. While the keys lead, a frame is drawn around
+// the selected button; when another screen comes to the top the selection moves to its default
+// button, so that Enter never presses a button of the screen left behind.
 class ScreenNavigator : public engine::Component {
  public:
+  // Drawn around the selected button while the keys lead (scene content): an element on a
+  // canvas of its own, above the screens.
+  engine::Ref<engine::RectTransform> selectionFrame;
+  static constexpr float kFramePadding = 14;  // canvas units around the button
   // Marks on a button's object.
   class DefaultButton : public engine::Component {};
   // A back button also sounds as a step back rather than a press.
@@ -39,7 +46,11 @@ class ScreenNavigator : public engine::Component {
 
  protected:
   void Update() override;
+  void LateUpdate() override;
 
  private:
   void Move(engine::Vector2 direction);
+
+  bool keysLead_ = false;  // the last press was a key's, not the pointer's
+  engine::Ref<engine::Selectable> lastDefault_;
 };

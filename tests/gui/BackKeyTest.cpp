@@ -7,11 +7,14 @@
 #include "combat/fighter/HoldBigBallActor.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "gui/FlowClickFixture.h"
 #include "gui/GUIHomeTitle.h"
 #include "gui/GUIPauseMenu.h"
 #include "gui/GUISpiner.h"
+#include "gui/ScreenNavigator.h"
 #include "match/HoltPlayManager.h"
 
 namespace {
@@ -124,6 +127,48 @@ TEST_F(BackKeyTest, OnEveryScreenItGoesBackOneStep) {
       EXPECT_FALSE(Menu().asking()) << "the same press also asked to quit";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Back from a screen, the keys go on where the player now is: Enter presses the title's Start,
+// not the button that opened the screen left, and the selection is drawn where it is.
+TEST_F(BackKeyTest, BackFromTheSkinsEnterStartsAMatchWithTheSelectionDrawn) {
+  auto key = [this](KeyCode k) {
+    Input::Queue(InputEvent::KeyDown(k));
+    Frames(1);
+    Input::Queue(InputEvent::KeyUp(k));
+    Frames(3);
+  };
+  StartGame("en", 3);
+  auto* navigator = scene().FindObjectOfType<ScreenNavigator>();
+  ASSERT_TRUE(navigator && navigator->selectionFrame);
+  engine::GameObject* frame = &navigator->selectionFrame->gameObject();
+  for (const bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "by the keys" : "by the pointer");
+    if (byKeys) {
+      key(KeyCode::LeftArrow);  // shows the selection on Start
+      EXPECT_TRUE(frame->activeInHierarchy());
+      ScreenNavigator::FindButton("Skin Button")->Select();
+      key(KeyCode::Return);
+    } else {
+      Click("Skin Button");
+      EXPECT_FALSE(frame->activeInHierarchy()) << "no frame while the pointer leads";
+    }
+    ASSERT_TRUE(GSC::NowStateIs(GSC::SkinUI));
+    Seconds(1);
+    Back();
+    Seconds(1);
+    ASSERT_TRUE(GSC::NowStateIs(GSC::Title));
+    EXPECT_EQ(frame->activeInHierarchy(), byKeys);
+    if (byKeys) {
+      EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject()->name(), "Start Button");
+    }
+  }
+  key(KeyCode::Return);
+  EXPECT_TRUE(GSC::NowStateIs(GSC::Matching)) << "Enter opened the skins again";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -21,6 +22,8 @@
 #include "gui/GUIRivalMatch.h"
 #include "gui/GUISpiner.h"
 #include "gui/ScreenNavigator.h"
+#include "gui/UIPopupAchieve.h"
+#include "ucenter/GameAchieveMan.h"
 #include "combat/player/NewbieDirHelper.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -110,40 +113,46 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     return false;
   }
 
-  // Whether an opaque card drawn after `below` and before `above` holds all of `above`'s ink:
-  // where the two meet, the card hides `below`.
-  static bool CardBetween(engine::Text& below, engine::Text& above, const std::vector<std::string>& canvases) {
-    const Rect ink = Ink(above);
+  // Every graphic of these canvases in the order they are drawn: canvases by sort order, each
+  // in hierarchy order.
+  static std::vector<engine::Graphic*> DrawOrder(const std::vector<std::string>& canvases) {
+    std::vector<std::pair<int, engine::GameObject*>> roots;
     for (const std::string& name : canvases) {
       engine::GameObject* root = engine::GameObject::Find(name);
       if (!root || !root->activeInHierarchy()) continue;
-      const std::vector<engine::Graphic*> graphics = root->GetComponentsInChildren<engine::Graphic>();
-      auto from = std::find(graphics.begin(), graphics.end(), &below), to = std::find(graphics.begin(), graphics.end(), &above);
-      if (from == graphics.end() || to == graphics.end()) continue;
-      if (from > to) std::swap(from, to);
-      for (auto g = from + 1; g < to; ++g) {
-        auto* card = dynamic_cast<engine::Image*>(*g);
-        if (!card || !card->isActiveAndEnabled() || card->color.a < 0.95f || Alpha(card->gameObject()) < 0.95f) continue;
-        if (Inside(ink, Box(*card->rectTransform()), 0)) return true;
-      }
+      auto* canvas = root->GetComponent<engine::Canvas>();
+      roots.emplace_back(canvas ? canvas->sortOrder : 0, root);
     }
+    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<engine::Graphic*> out;
+    for (const auto& [order, root] : roots)
+      for (engine::Graphic* g : root->GetComponentsInChildren<engine::Graphic>()) out.push_back(g);
+    return out;
+  }
+  static bool OpaqueCard(engine::Graphic* g) {
+    auto* card = dynamic_cast<engine::Image*>(g);
+    return card && card->isActiveAndEnabled() && card->color.a >= 0.95f && Alpha(card->gameObject()) >= 0.95f;
+  }
+
+  // Whether an opaque card drawn between the two texts holds all of the later one's ink: where
+  // the two meet, the card hides the earlier one.
+  static bool CardBetween(engine::Text& a, engine::Text& b, const std::vector<engine::Graphic*>& order) {
+    auto from = std::find(order.begin(), order.end(), &a), to = std::find(order.begin(), order.end(), &b);
+    if (from == order.end() || to == order.end()) return false;
+    if (from > to) std::swap(from, to);
+    const Rect ink = Ink(*static_cast<engine::Text*>(*to));
+    for (auto g = from + 1; g < to; ++g)
+      if (OpaqueCard(*g) && Inside(ink, Box(*(*g)->rectTransform()), 0)) return true;
     return false;
   }
 
-  static bool UnderOpaqueCard(engine::Text& label, const std::vector<std::string>& canvases) {
+  // Whether an opaque card drawn after the text holds all of its ink.
+  static bool UnderOpaqueCard(engine::Text& label, const std::vector<engine::Graphic*>& order) {
     const Rect ink = Ink(label);
-    for (const std::string& name : canvases) {
-      engine::GameObject* root = engine::GameObject::Find(name);
-      if (!root || !root->activeInHierarchy()) continue;
-      const std::vector<engine::Graphic*> graphics = root->GetComponentsInChildren<engine::Graphic>();
-      const auto at = std::find(graphics.begin(), graphics.end(), &label);
-      if (at == graphics.end()) continue;
-      for (auto later = at + 1; later != graphics.end(); ++later) {
-        auto* card = dynamic_cast<engine::Image*>(*later);
-        if (!card || !card->isActiveAndEnabled() || card->color.a < 0.95f || Alpha(card->gameObject()) < 0.95f) continue;
-        if (Inside(ink, Box(*card->rectTransform()), 0)) return true;
-      }
-    }
+    auto at = std::find(order.begin(), order.end(), &label);
+    if (at == order.end()) return false;
+    for (auto g = at + 1; g != order.end(); ++g)
+      if (OpaqueCard(*g) && Inside(ink, Box(*(*g)->rectTransform()), 0)) return true;
     return false;
   }
 
@@ -222,7 +231,8 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     EXPECT_FALSE(texts.empty());
     // Texts under an opaque card drawn after them (the roulette's reward over its wheel) are
     // hidden, not covered by what is written on the card.
-    std::erase_if(texts, [&](engine::Text* t) { return UnderOpaqueCard(*t, canvases); });
+    const std::vector<engine::Graphic*> order = DrawOrder(canvases);
+    std::erase_if(texts, [&](engine::Text* t) { return UnderOpaqueCard(*t, order); });
     std::vector<Rect> inks;
     for (engine::Text* t : texts) {
       const Rect ink = Ink(*t);
@@ -244,7 +254,7 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     for (std::size_t i = 0; i < texts.size(); ++i) {
       for (std::size_t j = i + 1; j < texts.size(); ++j) {
         if (inks[i].width <= 0 || inks[j].width <= 0) continue;
-        if (CardBetween(*texts[i], *texts[j], canvases) || CardBetween(*texts[j], *texts[i], canvases)) continue;
+        if (CardBetween(*texts[i], *texts[j], order)) continue;
         EXPECT_FALSE(InksOverlap(*texts[i], *texts[j])) << Path(texts[i]->gameObject()) << " \"" << texts[i]->text << "\" "
                                                    << Describe(inks[i]) << " covers " << Path(texts[j]->gameObject())
                                                    << " \"" << texts[j]->text << "\" " << Describe(inks[j]);
@@ -260,6 +270,15 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
                                           << " is not inside the safe area " << Describe(safe);
       }
     }
+  }
+
+  // Wins an achievement and waits for its popup to slide in.
+  void Achieve(const char* name) {
+    GameAchieveMan::Unit* achievement = GameAchieveMan::Instance()->Find(name);
+    ASSERT_NE(achievement, nullptr) << name;
+    achievement->Achieve();
+    Seconds(UIPopupAchieve::kSlideSeconds + 0.2);
+    ASSERT_TRUE(UIPopupAchieve::Instance()->IsShowing()) << name;
   }
 
   // Every screen, as a player meets them: the title and what opens from it, a match won
@@ -288,12 +307,17 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     Seconds(0.4);
     ASSERT_TRUE(GSC::NowStateIs(GSC::Matching));
     Check("matching", with({"Matching Canvas"}));
+    // An achievement won now shows its popup clear of the ribbon.
+    Achieve("loginTommorow");
+    Check("matching-achievement", with({"Matching Canvas", "Achieve Popup Canvas"}));
     ASSERT_TRUE(RunUntil(GSC::CountDown, 5));
     Seconds(0.8);
     Check("countdown", with({"CountDown Canvas", "HUD Canvas"}));
     ASSERT_TRUE(RunUntil(GSC::Game, 5));
     Seconds(1);
     Check("match", with({"HUD Canvas"}));
+    Achieve("Kill4In1Game");
+    Check("match-achievement", with({"HUD Canvas", "Achieve Popup Canvas"}));
     {
       // A rival far off to a side: its pointer turns toward it at the edge, its name stays
       // upright and clear of the pointer's "▲".

@@ -24,6 +24,7 @@ constexpr int kColumns = 5;
 constexpr float kSlotWidth = 190, kSlotHeight = 290, kSlotGap = 12;
 constexpr float kSlotsTop = 330;
 constexpr float kLineHeight = 58;
+constexpr float kGaugeBottom = 1390;  // where the rank gauge ends on the reference
 
 }  // namespace
 
@@ -75,8 +76,11 @@ void BuildMatchingScreen(HoldBigBallActor* player) {
     view.pixelsPerUnit = 95;
   });
 
-  // A card under the lines: the title's rank gauge stays up until the countdown, behind them.
-  RectTransform& card = Element("Joined Card", lower, {100, linesTop - 24 - cut, 880, fighters * kLineHeight + 48});
+  // A card under the lines: the title's rank gauge stays up until the countdown, behind them,
+  // however few the lines are (the gauge's place is below the cut as well).
+  const float cardTop = linesTop - 24;
+  const float cardHeight = std::max(fighters * kLineHeight + 48, kGaugeBottom + 20 - cardTop);
+  RectTransform& card = Element("Joined Card", lower, {100, cardTop - cut, 880, cardHeight});
   Picture(card, "panel", Color(0.07f, 0.13f, 0.27f, 1), Image::Type::Sliced);
   RectTransform& lines = Element("Joined", lower, {140, linesTop - cut, 800, fighters * kLineHeight});
   matching.joinedPlayerNameBase = &lines.transform();

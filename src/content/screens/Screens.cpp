@@ -1,6 +1,8 @@
 #include "content/screens/Screens.h"
 
+#include "content/screens/ScreenParts.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "gui/ScreenNavigator.h"
@@ -15,7 +17,13 @@ void BuildEventSystem() {
   auto& go = engine::GameObject::Create("EventSystem");
   go.AddComponent<engine::EventSystem>();
   go.AddComponent<engine::StandaloneInputModule>();
-  go.AddComponent<ScreenNavigator>();
+  auto& navigator = go.AddComponent<ScreenNavigator>();
+  // The keys' selection, drawn over every screen and the ads' cards.
+  engine::RectTransform& canvas = ScreenCanvas("Selection Canvas", 1001);
+  engine::RectTransform& frame = Anchored("Selection Frame", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
+  Picture(frame, "select_frame", engine::Color(1.0f, 0.84f, 0.22f, 1), engine::Image::Type::Sliced);
+  frame.gameObject().SetActive(false);
+  navigator.selectionFrame = &frame;
 }
 
 }  // namespace screens

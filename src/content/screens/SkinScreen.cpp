@@ -17,6 +17,7 @@
 #include "gui/widgets/GUIBtnEffect.h"
 #include "gui/widgets/GUIBtnKeepTap.h"
 #include "progress/PhysiqueAchieve.h"
+#include "match/GameStateController.h"
 #include "ucenter/AminalSkinManager.h"
 #include "ucenter/Physique.h"
 #include "ucenter/SkinManager.h"
@@ -109,7 +110,7 @@ void BuildColorTemplate(GUISkin& skin, engine::Transform& row) {
     parts.cap->transform().setLocalPosition({0, kCapDepth, 0});
     RectTransform& picked = Anchored(GUISkin::kColorMarkName, root.transform(), {0.5f, 0.5f}, {0, 4},
                                      {kColorSize + 22, kColorSize + 22});
-    Picture(picked, "ring", pal::kInk);
+    Picture(picked, "ring", pal::kSnow);  // white: the screen's backdrop is as dark as ink
   });
 }
 
@@ -215,10 +216,38 @@ void BuildSkinScreen() {
   }
 }
 
+namespace {
+
+// Where the achievement popup rests: low on the screen, above the banner, clear of the kill
+// counter and the matching screen's ribbon at the top; from the victory on (a win's
+// achievement shows as the result comes, whose buttons are low) in the middle, under the
+// victory's sign and the winner's own row.
+class AchievePopupPlace : public engine::Component {
+ public:
+  static constexpr float kAboveBottom = 340;  // the popup's middle over the safe area's bottom
+
+ protected:
+  void Update() override {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    using GSC = GameStateController;
+    const bool middle = GSC::NowStateIs(GSC::Success) || GSC::NowStateIs(GSC::Result) || GSC::NowStateIs(GSC::GUISpiner);
+    const engine::Vector2 anchor = middle ? engine::Vector2{0.5f, 0.5f} : engine::Vector2{0.5f, 0};
+    const engine::Vector2 at = middle ? engine::Vector2{0, 0} : engine::Vector2{0, kAboveBottom};
+    if (!(rt->anchorMin == anchor)) rt->anchorMin = rt->anchorMax = anchor;
+    if (!(rt->anchoredPosition() == at)) rt->setAnchoredPosition(at);
+  }
+};
+
+}  // namespace
+
 void BuildAchievePopup() {
   RectTransform& canvas = ScreenCanvas("Achieve Popup Canvas", 900);
   auto& popup = canvas.gameObject().AddComponent<UIPopupAchieve>();
-  RectTransform& panel = Anchored("Achieve Popup", canvas.transform(), {0.5f, 1}, {0, -260}, {920, 300});
+  RectTransform& safe = SafeArea("Achieve Popup Safe Area", canvas.transform());
+  RectTransform& place = Anchored("Achieve Popup Place", safe.transform(), {0.5f, 0}, {0, AchievePopupPlace::kAboveBottom}, {0, 0});
+  place.gameObject().AddComponent<AchievePopupPlace>();
+  RectTransform& panel = Anchored("Achieve Popup", place.transform(), {0.5f, 0.5f}, {0, 0}, {920, 300});
   Picture(panel, "panel", Color::white(), Image::Type::Sliced);
   popup.popup = &panel.gameObject();
   RectTransform& anchor = Element("Skin Anchor", panel.transform(), {30, 20, 260, 260});
@@ -229,7 +258,11 @@ void BuildAchievePopup() {
   popup.skinPicture = &picture;
   RectTransform& heading = Element("Heading", panel.transform(), {310, 40, 580, 90});
   Picture(heading, "ribbon", pal::kWarm, Image::Type::Sliced);
-  Label(Stretch("Text", heading.transform(), 8), Tr("NEWSKIN"), 50, pal::kSnow);
+  // Inside the ribbon's face, clear of its tails.
+  RectTransform& headingText = Stretch("Text", heading.transform(), 8);
+  headingText.setOffsetMin({64, 8});
+  headingText.setOffsetMax({-64, -8});
+  Label(headingText, Tr("NEWSKIN"), 50, pal::kSnow);
   popup.descriptionText =
       &Label(Element("Description", panel.transform(), {310, 150, 580, 110}), "", 40, pal::kInk);
 }
