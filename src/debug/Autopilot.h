@@ -29,7 +29,8 @@ class NPCPilotActor : public NPCHuntRivalActor {
  public:
   static constexpr float kThinkSeconds = 0.45f;  // about a practised player's reaction
   static constexpr float kBallSpeed = 14;  // a launched ball's speed, units per second
-  static constexpr float kReadySize = 1.2f;
+  // A ball of 1.4 throws a rival some 13 units: off the field from anywhere but its very middle.
+  static constexpr float kReadySize = 1.4f;
   static constexpr float kShotRange = 10;
   static constexpr float kShotCosine = 0.985f;  // within about 10 degrees
   static constexpr float kRingRadius = 4;
