@@ -30,7 +30,9 @@ void ParticleSystem::Update() {
 void TrailRenderer::LateUpdate() {
   const double now = Time::time();
   if (time <= 0) {
-    points_.clear();
+    // A trail put away (pooled trails wait with no time) keeps no memory: otherwise each one
+    // kept the most points it ever held, and the pool's memory grew with every longer use.
+    if (points_.capacity() > 0) std::vector<Point>().swap(points_);
     return;
   }
   // Points are added in time order, so the expired ones are the oldest: a prefix.
