@@ -64,6 +64,18 @@ class UprightName : public engine::Component {
   static constexpr float kPastTip = 104;  // the arrow and the "▲" reach this far in, canvas units
 
  protected:
+  bool LabelShown() const {
+    const auto* pointer = GetComponent<NewbieDirHelper>();
+    InGameGUI* hud = InGameGUI::IsInstantiated() ? InGameGUI::Instance() : nullptr;
+    if (!pointer || !pointer->target || !hud) return false;
+    for (const auto& label : hud->enemyNameList) {
+      if (!label || label->Player.get() != pointer->target.get()) continue;
+      const engine::Vector3 at = label->transform().position();
+      return at.x > PlayNameAnchorLabel::kGonePosition.x / 2;
+    }
+    return false;
+  }
+
   // The name labels keep clear of the pointers' names as well.
   void Start() override {
     InGameGUI* hud = InGameGUI::IsInstantiated() ? InGameGUI::Instance() : nullptr;
@@ -75,7 +87,9 @@ class UprightName : public engine::Component {
     engine::Text* to = shown.get();
     if (!from || !to) return;
     const std::size_t line = from->text.find('\n');
-    const std::string name = line == std::string::npos ? from->text : from->text.substr(line + 1);
+    std::string name = line == std::string::npos ? from->text : from->text.substr(line + 1);
+    // A rival near the edge may still have its name label on the screen: the name shows once.
+    if (LabelShown()) name.clear();
     if (to->text != name) to->text = name;
     to->color = from->color;
     engine::Transform& t = to->transform();
