@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/Camera.h"
+#include "gui/LangManager.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
 #include "match/MatchReplayRecorder.h"
@@ -94,7 +95,11 @@ void Characters(SceneBuildContext&) { RegisterCharacters(); }
 void SkinsAndAchievements(SceneBuildContext&) {
   HoltPlayManager* match = HoltPlayManager::Instance();
   BuildSkins(PlayerStateController::Instance(), match ? match->Player() : nullptr, match);
-  engine::GameObject::Create("GameAchieveMan").AddComponent<GameAchieveMan>();
+  auto& catalogue = engine::GameObject::Create("GameAchieveMan").AddComponent<GameAchieveMan>();
+  catalogue.LocalizedText = [](const std::string& key) {
+    LangManager* lang = LangManager::GetInstance();
+    return lang ? lang->GetString(key) : key;
+  };
 }
 
 // The screens before a match (title, settings, matching, countdown) and the ads on screen.

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
+#include "progress/SnowScoreMan.h"
 #include "services/GameSounds.h"
 
 namespace content {
@@ -77,7 +78,12 @@ PlayerStateController& EquipPlayer(HoldBigBallActor& player) {
   root.AddComponent<HitFlash>();
   root.AddComponent<HiddenUntilCountDown>();
 
-  return root.AddComponent<PlayerStateController>();
+  auto& control = root.AddComponent<PlayerStateController>();
+  control.PlayerRank = [] {
+    SnowScoreMan* score = SnowScoreMan::Instance();
+    return score ? score->Rank() : 0;
+  };
+  return control;
 }
 
 PlayCamState& BuildPlayCamera(engine::Camera& camera, HoldBigBallActor& player) {
@@ -101,6 +107,11 @@ PlayCamState& BuildPlayCamera(engine::Camera& camera, HoldBigBallActor& player) 
   cams.cameraRig = &rig;
   cams.InTitleSetting = {V(play_camera::kTitlePosition), V(play_camera::kTitleRotation), play_camera::kTitleFieldOfView};
   cams.InGameSetting = {V(play_camera::kGamePosition), V(play_camera::kGameRotation), play_camera::kGameFieldOfView};
+  // The kill camera follows a defeat: any place but the first.
+  cams.PlayerOrder = [] {
+    SnowScoreMan* score = SnowScoreMan::Instance();
+    return score ? score->playerOrder : 0;
+  };
   return cams;
 }
 

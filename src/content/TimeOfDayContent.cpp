@@ -10,6 +10,7 @@
 #include "engine/render/Renderers.h"
 #include "match/ChangeLightMan.h"
 #include "match/InitConfigManager.h"
+#include "progress/SnowScoreMan.h"
 
 namespace content {
 namespace {
@@ -84,6 +85,12 @@ void BuildConfigurationAndTimeOfDay() {
   ChangeLightMan& timeOfDay = GameObject::Create("ChangeLightMan").AddComponent<ChangeLightMan>();
   timeOfDay.Light = light;
   timeOfDay.LPWater = water;
+  // Looked up rather than made: a scene without a score starts the sequence at the first day.
+  timeOfDay.PlayCount = [] {
+    engine::Scene* scene = engine::Scene::Active();
+    SnowScoreMan* score = scene ? scene->FindObjectOfType<SnowScoreMan>() : nullptr;
+    return score ? score->PlayCount() : 0;
+  };
   // Sun, sea and ambient of each look. The sea is kept deep and the light on the field strong
   // enough that the field, the balls and the fighters stand out from the sea by at least 3 to 1
   // in every look, the night's moonlight included; the evening's sun is a warm orange that

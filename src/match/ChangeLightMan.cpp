@@ -2,7 +2,6 @@
 
 #include "engine/core/Scene.h"
 #include "match/GameStateController.h"
-#include "progress/SnowScoreMan.h"
 
 namespace {
 
@@ -60,11 +59,4 @@ void ChangeLightMan::AdvanceAfterMatch() {
   playcount = 0;
   timeIndex = NonNegativeMod(timeIndex + 1, LookCount);
   ChangeLighting(timeIndex);
-}
-
-// Looked up rather than made: a scene without a score starts the sequence at the first day.
-std::int32_t ChangeLightMan::MatchesPlayed() const {
-  engine::Scene* scene = engine::Scene::Active();
-  SnowScoreMan* score = scene ? scene->FindObjectOfType<SnowScoreMan>() : nullptr;
-  return score ? score->PlayCount() : 0;
 }

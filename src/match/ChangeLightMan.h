@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/SingletonDefine.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +30,9 @@ class ChangeLightMan : public QelBase::SingletonDefine<ChangeLightMan> {
   LightSetting Day;
   LightSetting Evening;
   LightSetting Night;
+  // The matches of the career so far. The game scene reads them from the score; left unset, the
+  // sequence starts at the first day.
+  std::function<std::int32_t()> PlayCount;
 
   // Finished matches since the look last changed: 0 or 1.
   std::int32_t playcount = 0;
@@ -48,6 +52,5 @@ class ChangeLightMan : public QelBase::SingletonDefine<ChangeLightMan> {
  private:
   // One finished match: every second one moves the look on.
   void AdvanceAfterMatch();
-  // The matches of the career so far, from the score.
-  std::int32_t MatchesPlayed() const;
+  std::int32_t MatchesPlayed() const { return PlayCount ? PlayCount() : 0; }
 };

@@ -6,7 +6,6 @@
 
 #include "engine/core/RunState.h"
 #include "engine/rx/Delay.h"
-#include "gui/LangManager.h"
 #include "match/GameStateController.h"
 #include "progress/PlayerDataManager.h"
 #include "progress/SnowScoreMan.h"
@@ -55,7 +54,6 @@ void GameAchieveMan::SetAchievement() {
   SkinManager* skins = SkinManager::Instance();
   QelBase::UCenter::SkinGroup* characters = skins->GetSkinGroup("Character");
   PlayerDataManager* player = PlayerDataManager::Instance();
-  LangManager* lang = LangManager::GetInstance();
 
   // How a row is tried: it is handed the unit and subscribes the handler that tries it.
   using Trigger = std::function<void(Unit&)>;
@@ -119,7 +117,7 @@ void GameAchieveMan::SetAchievement() {
   }
 
   for (const Row& row : all) {
-    const std::string description = lang ? lang->GetString(row.descriptionKey) : std::string(row.descriptionKey);
+    const std::string description = LocalizedText ? LocalizedText(row.descriptionKey) : std::string(row.descriptionKey);
     std::shared_ptr<Unit> unit = manager->MakeNewAchievement(row.key, description, row.condition, "Default");
     achievements.push_back(unit);
     if (characters) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ class GameAchieveMan : public QelBase::SingletonDefine<GameAchieveMan> {
   // Where the achievement popup hooks in: raised for each unit achieved after set-up, after the
   // unit has been saved.
   engine::Event<Unit&> OnOpenAchievePopup;
+
+  // The text of a description key in the player's language, read when the achievements are
+  // made. The game scene reads it from the localization table; left unset, the key itself.
+  std::function<std::string(const std::string& key)> LocalizedText;
 
   // Once per run: SetAchievement on the singleton.
   static void Init();

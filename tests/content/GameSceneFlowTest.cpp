@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "combat/camera/PlayCamState.h"
+#include "combat/player/PlayerStateController.h"
 #include "content/GameScene.h"
 #include "engine/platform/Input.h"
+#include "gui/LangManager.h"
+#include "match/ChangeLightMan.h"
 #include "match/GameStateController.h"
+#include "progress/LevelStageUnitScoreMan.h"
+#include "progress/SnowScoreMan.h"
 #include "support/SceneFixture.h"
+#include "ucenter/GameAchieveMan.h"
 
 namespace {
 
@@ -28,6 +35,33 @@ TEST_F(GameSceneFlowTest, EnterOnTheTitleStartsAMatchThatReachesPlay) {
   EXPECT_TRUE(GSC::NowStateIs(GSC::CountDown));
   Seconds(2.1);
   EXPECT_TRUE(GSC::NowStateIs(GSC::Game));
+}
+
+// The lower folders read the score and the texts only through hooks; the built scene points
+// each at the career's values and the localization table.
+TEST_F(GameSceneFlowTest, TheSceneHooksTheLowerFoldersToTheScoreAndTheTexts) {
+  for (int i = 0; i < 3; ++i) QelBase::StageSystem::LevelStageUnitScoreMan::Default().StartStage(0);
+  content::BuildGameScene(scene(), {});
+  Frames(2);
+  SnowScoreMan& score = *SnowScoreMan::Instance();
+  score.RPRank.SetValue(7);
+  score.playerOrder = 4;
+
+  PlayerStateController& control = *PlayerStateController::Instance();
+  ASSERT_TRUE(control.PlayerRank);
+  EXPECT_EQ(control.PlayerRank(), 7);
+  auto* cams = scene().FindObjectOfType<PlayCamState>();
+  ASSERT_TRUE(cams && cams->PlayerOrder);
+  EXPECT_EQ(cams->PlayerOrder(), 4);
+  ChangeLightMan& looks = *ChangeLightMan::Instance();
+  ASSERT_TRUE(looks.PlayCount);
+  EXPECT_EQ(looks.PlayCount(), 3);
+  EXPECT_EQ(looks.timeIndex, static_cast<int>(ChangeLightMan::LightTime::Evening)) << "resumed from the third match";
+
+  GameAchieveMan::Unit* diamond = GameAchieveMan::Instance()->Find("Rank3Diamond");
+  ASSERT_NE(diamond, nullptr);
+  EXPECT_EQ(diamond->Description, LangManager::GetInstance()->GetString("RANKTODIAMOND"));
+  EXPECT_NE(diamond->Description, "RANKTODIAMOND");
 }
 
 }  // namespace

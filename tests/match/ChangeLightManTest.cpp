@@ -8,8 +8,6 @@
 #include "content/GameScene.h"
 #include "engine/core/Scene.h"
 #include "match/GameStateController.h"
-#include "progress/LevelStageUnitScoreMan.h"
-#include "progress/SnowScoreMan.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -101,10 +99,8 @@ TEST_F(ChangeLightManTest, TheSequenceResumesFromTheMatchesPlayed) {
   }
 }
 
-TEST_F(ChangeLightManTest, TheFirstFrameResumesFromTheScoresMatchesPlayed) {
-  for (int i = 0; i < 3; ++i) QelBase::StageSystem::LevelStageUnitScoreMan::Default().StartStage(0);
-  SnowScoreMan& score = engine::GameObject::Create("SnowScoreMan").AddComponent<SnowScoreMan>();
-  ASSERT_EQ(score.PlayCount(), 3);
+TEST_F(ChangeLightManTest, TheFirstFrameResumesFromTheMatchesPlayed) {
+  man->PlayCount = [] { return 3; };
   Frames(2);
   EXPECT_EQ(Look(), "evening");
   EXPECT_EQ(man->playcount, 1);

@@ -10,14 +10,12 @@
 #include "engine/render/Camera.h"
 #include "match/GameStateController.h"
 #include "match/InitConfigManager.h"
-#include "progress/SnowScoreMan.h"
 
 using GSC = GameStateController;
 
 bool PlayCamState::isKillCamMode() const {
   InitConfigManager* config = InitConfigManager::Instance();
-  SnowScoreMan* score = SnowScoreMan::Instance();
-  return config && config->EnableKillCameraResult() && score && score->playerOrder > 1;
+  return config && config->EnableKillCameraResult() && PlayerOrder && PlayerOrder() > 1;
 }
 
 void PlayCamState::ChangeTitleState() {

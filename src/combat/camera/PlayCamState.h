@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -43,6 +44,9 @@ class PlayCamState : public engine::Component {
   // bigger one, over ShakeSeconds.
   float ShakeAmplitude = 0.3f;
   float ShakeSeconds = 0.35f;
+  // The player's place in the match just ended (1 for a win). The game scene reads it from the
+  // score; left unset, the kill camera never starts.
+  std::function<int()> PlayerOrder;
 
   // The pose the winner's view settles on for the player as it stands now.
   CameraSetting WinSetting() const;

@@ -7,7 +7,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
-#include "progress/SnowScoreMan.h"
 #include "services/VibrateCtrl.h"
 
 using GSC = GameStateController;
@@ -52,8 +51,7 @@ void PlayerStateController::Awake() {
 
 void PlayerStateController::OnMatching() {
   if (!player) return;
-  SnowScoreMan* score = SnowScoreMan::Instance();
-  player->Rank = score ? score->Rank() : 0;
+  player->Rank = PlayerRank ? PlayerRank() : 0;
   if (player->PlayerName.empty()) {
     player->PlayerName = "Player " + std::to_string(engine::Random::Range(kNameNumberMin, kNameNumberMax + 1));
   }

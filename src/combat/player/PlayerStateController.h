@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/SingletonDefine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -25,6 +27,9 @@ class PlayerStateController : public QelBase::SingletonDefine<PlayerStateControl
   // The model the player wears; any component whose type binds itself to a fighter with
   // RegisterController(HoldBigBallActor&).
   engine::Ref<engine::Component> skinModel;
+  // The player's rank level, given to its fighter at each matching. The game scene reads it from
+  // the career score; left unset, the fighter is ranked 0.
+  std::function<int()> PlayerRank;
 
   // How hard a knock-back of this length feels.
   static QelBase::Vibration::VibrationType JumpVibration(float knockBackLength);

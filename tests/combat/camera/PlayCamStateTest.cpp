@@ -7,7 +7,6 @@
 #include "engine/render/Camera.h"
 #include "match/InitConfigManager.h"
 #include "combat/FlowFixture.h"
-#include "progress/SnowScoreMan.h"
 
 namespace {
 
@@ -35,6 +34,7 @@ class PlayCamStateTest : public player_tests::FlowFixture {
       cams->cameraRig = rig;
       cams->InTitleSetting = {{0, 3, -12}, {10, 0, 0}, 40};
       cams->InGameSetting = {{0, 8, -6}, {50, 0, 0}, 60};  // 10 from the player's start
+      cams->PlayerOrder = [this] { return playerOrder; };
       InitConfigManager::Instance()->enableKillCameraResult = true;
       killer = GameObject::Create("Rival").AddComponent<HoldBigBallActor>();
     }
@@ -50,7 +50,7 @@ class PlayCamStateTest : public player_tests::FlowFixture {
     }
     fighter->lastBlowPlayer = blow;
     Go({&GSC::LosePlayer});
-    SnowScoreMan::Instance()->playerOrder = order;
+    playerOrder = order;
     Go({&GSC::Result});
   }
 
@@ -58,6 +58,7 @@ class PlayCamStateTest : public player_tests::FlowFixture {
   RigCamTarget* rig = nullptr;
   PlayCamState* cams = nullptr;
   engine::Ref<HoldBigBallActor> killer;
+  int playerOrder = 0;
 };
 
 TEST_F(PlayCamStateTest, TitlePoseUntilTheCountdownThenFollowsThePlayer) {

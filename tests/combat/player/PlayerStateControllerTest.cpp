@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "combat/FlowFixture.h"
-#include "progress/SnowScoreMan.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ class PlayerStateControllerTest : public player_tests::FlowFixture {};
 
 TEST_F(PlayerStateControllerTest, FirstMatchNamesThePlayerAndLaterMatchesKeepTheName) {
   ASSERT_TRUE(GSC::NowStateIs(GSC::Title));
-  SnowScoreMan::Instance()->RPRank.SetValue(7);
+  control->PlayerRank = [] { return 7; };
   Go({&GSC::Matching});
   EXPECT_EQ(fighter->Rank, 7);
   std::smatch m;
