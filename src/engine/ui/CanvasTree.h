@@ -1,9 +1,13 @@
 #pragma once
 
 // The element list of one root canvas and what its elements drew: kept between frames and
-// compared with the scene each layout, so that only what changed is rebuilt.
+// compared with the scene each layout, so that only what changed is rebuilt. Three units share
+// it: its structure and hits (CanvasTree.cpp), the layout walk (CanvasLayout.cpp), and the
+// geometry and batching into each draw group's mesh (CanvasBatching.cpp).
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -33,10 +37,22 @@ struct Affine {
   Vector3 Dir(Vector3 d) const { return c0 * d.x + c1 * d.y + c2 * d.z; }
   Vector3 Apply(Vector3 p) const { return t + Dir(p); }
   Affine Then(const Affine& local) const { return {Dir(local.c0), Dir(local.c1), Dir(local.c2), Apply(local.t)}; }
-  // The element-plane point under a screen point (z ignored); false when the plane is seen
+  // The element-plane point under a screen point (z ignored); none when the plane is seen
   // edge-on.
-  bool Unproject(Vector2 screen, Vector2& local) const;
+  std::optional<Vector2> Unproject(Vector2 screen) const;
 };
+
+inline Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+
+inline bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+inline Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 struct Clip {
   bool on = false;
@@ -123,21 +139,36 @@ struct CanvasTree {
   std::vector<DrawGroup> groups;
   std::vector<LayoutController*> layouts;  // in hierarchy order
   std::vector<float> layoutInputs;         // what the layouts were made from last time
-  std::vector<std::vector<int>> overlapCells;  // reused by BuildGroupMesh
+  std::vector<std::vector<int>> overlapCells;  // reused by BatchGroup
   bool geometryStale = true;                   // some node's geometry or a group's mesh is
 
  private:
+  // Structure.
   void Rebuild();
   void Add(Transform& transform, int parent, int drawGroup);
+  void TakeComponents(Node& node);
+  bool JoinDrawGroup(int index, int drawGroup);
+  void AddChildren(Transform& transform, int index);
   bool StillMatches() const;
+  bool ChildrenMatch(const Node& node) const;
+  bool Hits(const Node& node, Vector2 point) const;
+  // Layout.
   void PlaceRoot();
   bool RunLayouts();
   void Walk();
+  static void FollowAnchors(const Node& node, const Node* parent);
+  void MarkGraphic(Node& node, const Rect& localRect, bool restyled);
+  void BuildModel(Node& node);
+  bool ModelCommandDiffers(const Node& node, const DrawGroup& group, const Rect& bounds) const;
+  // Geometry.
   void BuildGeometry(Node& node);
   bool SlideGeometry(Node& node);
-  void BuildModel(Node& node);
-  void BuildGroupMesh(DrawGroup& group);
 };
+
+// Orders the group's runs into its mesh: each as low as its overlaps allow, runs of the same
+// texture and clip at one depth sharing a draw. `overlapCells` is scratch kept between calls.
+void BatchGroup(const std::vector<Node>& nodes, float pixelScale, DrawGroup& group,
+                std::vector<std::vector<int>>& overlapCells);
 
 }  // namespace detail
 }  // namespace engine
