@@ -5,7 +5,6 @@
 # browser at every buffer swap through Asyncify. Every other program (the tools and the tests)
 # runs under node on the real file system, with the environment it was started with.
 set(RIMEHOLT_WEB_DIR ${CMAKE_SOURCE_DIR}/tools/web)
-add_compile_options(-fexceptions)
 
 get_property(web_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
 foreach(target IN LISTS web_targets)
@@ -13,8 +12,7 @@ foreach(target IN LISTS web_targets)
   if(NOT type STREQUAL "EXECUTABLE")
     continue()
   endif()
-  target_compile_options(${target} PRIVATE -fexceptions)
-  target_link_options(${target} PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 -sSTACK_SIZE=4194304)
+  target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sSTACK_SIZE=4194304)
   if(NOT target STREQUAL "rimeholt")
     target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
       "SHELL:--pre-js ${RIMEHOLT_WEB_DIR}/node-env.js")

@@ -10,3 +10,7 @@ set(ENV{PKG_CONFIG_LIBDIR} "${RIMEHOLT_WEB_SYSROOT}/lib/pkgconfig:${RIMEHOLT_WEB
 set(ENV{PKG_CONFIG_PATH} "")
 set(OPENSSL_ROOT_DIR "${RIMEHOLT_WEB_SYSROOT}")
 set(OPENSSL_USE_STATIC_LIBS ON)
+# C++ exceptions are caught only where every object was compiled for them: the game's own
+# catch blocks (a damaged store, a bad atlas) rely on it.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "base/IniSetting.h"
 #include "base/ResourceGlobalObject.h"
 #include "engine/core/Log.h"
@@ -85,7 +87,8 @@ class IniSettingTest : public testing_support::SceneFixture {
  protected:
   IniSettingTest() {
     previous_ = engine::Resources::Directory();
-    dir_ = std::filesystem::temp_directory_path() / ("rimeholt-ini-" + std::to_string(::getpid()));
+    std::string pattern = (std::filesystem::temp_directory_path() / "rimeholt-ini-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
     std::filesystem::create_directories(dir_ / "Settings");
     engine::Resources::SetDirectory(dir_);
   }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,8 +16,8 @@ namespace fs = std::filesystem;
 // A build tree and an installed prefix side by side: which resources a program finds depends
 // on where it runs from and on $XDG_DATA_DIRS.
 TEST(ResourcesDirectory, BesideTheProgramThenItsPrefixThenTheDataDirs) {
-  const fs::path root = fs::temp_directory_path() / ("rimeholt_resources_dir_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  std::string pattern = (fs::temp_directory_path() / "rimeholt_resources_dir_XXXXXX").string();
+  const fs::path root = ::mkdtemp(pattern.data());
   auto holdTable = [](const fs::path& dir) {
     fs::create_directories(dir);
     std::ofstream(dir / "Localization.csv") << "key,en\n";

@@ -152,9 +152,12 @@ headers() {
   rm -rf "$SYSROOT/include/CLI" "$SYSROOT/share/cmake/CLI11"
   cp -r /usr/include/CLI "$SYSROOT/include/"
   cp -r /usr/share/cmake/CLI11 "$SYSROOT/share/cmake/"
-  # stb from the host (headers only); SDL, OpenGL ES and EGL are emcc's own, SDL built from the
+  # stb's headers from the host; SDL, OpenGL ES and EGL are emcc's own, SDL built from the
   # local port, so their pkg-config files carry the flags that select them.
-  printf 'Name: stb\nDescription: single-file image libraries\nVersion: 0\nCflags: -I/usr/include/stb\n' >"$SYSROOT/lib/pkgconfig/stb.pc"
+  rm -rf "$SYSROOT/include/stb"
+  cp -r /usr/include/stb "$SYSROOT/include/"
+  printf 'Name: stb\nDescription: single-file image libraries\nVersion: 0\nCflags: -I%s/include/stb -I%s/include\n' \
+    "$SYSROOT" "$SYSROOT" >"$SYSROOT/lib/pkgconfig/stb.pc"
   printf 'Name: sdl2\nDescription: SDL from the local port\nVersion: 2.32.4\nCflags: -sUSE_SDL=2\nLibs: -sUSE_SDL=2\n' >"$SYSROOT/lib/pkgconfig/sdl2.pc"
   printf 'Name: glesv2\nDescription: WebGL 2 as OpenGL ES 3\nVersion: 3.0\nLibs: -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2\n' >"$SYSROOT/lib/pkgconfig/glesv2.pc"
   printf 'Name: egl\nDescription: EGL over WebGL\nVersion: 1.4\nLibs: -lEGL\n' >"$SYSROOT/lib/pkgconfig/egl.pc"

@@ -13,6 +13,15 @@ namespace engine {
 namespace {
 
 std::filesystem::path DefaultDirectory() {
+#ifdef __EMSCRIPTEN__
+  // No program file to look beside: a program under node is told where its script is
+  // (tools/web/node-env.js), and the page packs the resources at /resources, its working
+  // directory being /.
+  if (const char* dir = std::getenv("RIMEHOLT_PROGRAM_DIR"); dir && *dir) {
+    return Resources::FindDirectory(dir, std::getenv("XDG_DATA_DIRS"));
+  }
+  return "resources";
+#endif
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "resources";

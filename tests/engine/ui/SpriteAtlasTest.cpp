@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -55,8 +56,10 @@ int Mentions(const engine::LogCapture& log, const std::string& part) {
 
 class TempDir {
  public:
-  TempDir() : path_(fs::temp_directory_path() / ("rimeholt-atlas-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
-    fs::create_directories(path_);
+  // A name of its own (a process id is not one where every process has the same).
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "rimeholt-atlas-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
   }
   ~TempDir() {
     std::error_code ec;
@@ -65,7 +68,6 @@ class TempDir {
   const fs::path& path() const { return path_; }
 
  private:
-  static inline int next_ = 0;
   fs::path path_;
 };
 
