@@ -312,7 +312,7 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     Check("matching-achievement", with({"Matching Canvas", "Achieve Popup Canvas"}));
     ASSERT_TRUE(RunUntil(GSC::CountDown, 5));
     Seconds(0.8);
-    Check("countdown", with({"CountDown Canvas", "HUD Canvas"}));
+    Check("countdown", with({"CountDown Canvas", "HUD Canvas", "Achieve Popup Canvas"}));
     ASSERT_TRUE(RunUntil(GSC::Game, 5));
     Seconds(1);
     Check("match", with({"HUD Canvas"}));

@@ -219,12 +219,13 @@ void BuildSkinScreen() {
 namespace {
 
 // Where the achievement popup rests: low on the screen, above the banner, clear of the kill
-// counter and the matching screen's ribbon at the top; from the victory on (a win's
-// achievement shows as the result comes, whose buttons are low) in the middle, under the
-// victory's sign and the winner's own row.
+// counter and the matching screen's ribbon at the top; in the countdown high, under the
+// counter; from the victory on (a win's achievement shows as the result comes, whose buttons are
+// low) in the middle, under the victory's sign and the winner's own row.
 class AchievePopupPlace : public engine::Component {
  public:
   static constexpr float kAboveBottom = 340;  // the popup's middle over the safe area's bottom
+  static constexpr float kBelowTop = 460;     // in the countdown, the middle under the safe top
 
  protected:
   void Update() override {
@@ -232,8 +233,17 @@ class AchievePopupPlace : public engine::Component {
     if (!rt) return;
     using GSC = GameStateController;
     const bool middle = GSC::NowStateIs(GSC::Success) || GSC::NowStateIs(GSC::Result) || GSC::NowStateIs(GSC::GUISpiner);
-    const engine::Vector2 anchor = middle ? engine::Vector2{0.5f, 0.5f} : engine::Vector2{0.5f, 0};
-    const engine::Vector2 at = middle ? engine::Vector2{0, 0} : engine::Vector2{0, kAboveBottom};
+    // The first countdown shows how to play low on the screen, and the player's fighter stands
+    // in the middle: the popup takes the sign's place under the counter for a moment.
+    const bool countdown = GSC::NowStateIs(GSC::CountDown);
+    engine::Vector2 anchor{0.5f, 0}, at{0, kAboveBottom};
+    if (middle) {
+      anchor = {0.5f, 0.5f};
+      at = {0, 0};
+    } else if (countdown) {
+      anchor = {0.5f, 1};
+      at = {0, -kBelowTop};
+    }
     if (!(rt->anchorMin == anchor)) rt->anchorMin = rt->anchorMax = anchor;
     if (!(rt->anchoredPosition() == at)) rt->setAnchoredPosition(at);
   }
