@@ -142,6 +142,22 @@ void DeclareOptions(CLI::App& cli, Options& o) {
              o.audioOut = text;
              return {};
            });
+  AddValue(cli, "--replay", "FILE", "watch a recorded match ('last': the newest kept) instead of playing;\n"
+           "Space or P pauses, Escape ends it; nothing is saved",
+           [&o](const std::string& text) -> std::string {
+             if (text.empty()) return "--replay needs a replay file, or last";
+             o.replay = text;
+             return {};
+           });
+  AddValue(cli, "--speed", "X", "the replay's speed, 0.1 to 10 (default 1: as it was played)",
+           [&o](const std::string& text) -> std::string {
+             double speed = 0;
+             if (!ParseNumber(text, speed) || !std::isfinite(speed) || speed < 0.1 || speed > 10) {
+               return "--speed needs a number from 0.1 to 10, not '" + text + "'";
+             }
+             o.speed = speed;
+             return {};
+           });
   AddSwitch(cli, "-h,--help", "show this help", o.help);
   AddSwitch(cli, "--version", "show the version", o.version);
 }
@@ -180,6 +196,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (result.error.empty() && !o.uiPreview.empty() && !o.screenshot.empty() && !o.frames && !o.seconds) o.frames = 3;
   if (result.error.empty() && o.headless && !o.screenshot.empty()) {
     result.error = "--screenshot needs the window; leave out --headless";
+  }
+  if (result.error.empty() && o.speed != 1 && o.replay.empty()) {
+    result.error = "--speed is the speed of a replay; add --replay";
+  }
+  if (result.error.empty() && !o.replay.empty() && (o.autoplay || !o.uiPreview.empty())) {
+    result.error = "--replay plays the recorded match; leave out --autoplay and --ui-preview";
   }
   if (result.error.empty() && !o.headless && !o.audioOut.empty()) {
     result.error = "--audio-out mixes a headless run; add --headless";

@@ -48,6 +48,8 @@ struct Options {
   std::string uiPreview;  // an interface sheet shown instead of the game
   std::string language;   // the device language, one of LangManager's codes; empty: the system's
   engine::AdsBehaviour ads = engine::AdsBehaviour::Fill;  // how the stand-in ad network answers
+  std::string replay;     // a replay to watch instead of playing ("last": the newest kept)
+  double speed = 1;       // of the replay watched
   bool help = false;
   bool version = false;
 

@@ -20,11 +20,13 @@
 #include <thread>
 
 #include "app/FrameStats.h"
+#include "app/ReplayWatch.h"
 #include "app/SkinPictures.h"
 #include "content/InitBeforeRun.h"
 #include "content/GameScene.h"
 #include "content/UiPreviews.h"
 #include "debug/Autoplay.h"
+#include "debug/ReplayPlayback.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -262,24 +264,58 @@ void PumpEvent(const SDL_Event& e, const Layout& l, WindowState& state) {
   }
 }
 
-void PumpEvents(const Layout& l, ControllerRumble& rumble, BackgroundPause& pause, WindowState& state) {
+// While a replay is watched the game hears none of the player's input (the file steers): Space
+// and P pause and go on, Escape ends the watching; the window's own keys and events pass.
+bool WatchingInput(const SDL_Event& e, ReplayWatch& watch, SDL_Window* window) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.repeat) return true;
+      if (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_p) {
+        watch.TogglePause();
+        SDL_SetWindowTitle(window, watch.paused() ? "Rimeholt - replay (paused)" : "Rimeholt - replay");
+      } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+        Input::Queue(InputEvent::Quit());
+      }
+      return e.key.keysym.sym != SDLK_F11 && e.key.keysym.sym != SDLK_RETURN && e.key.keysym.sym != SDLK_KP_ENTER;
+    case SDL_KEYUP:
+      return e.key.keysym.sym != SDLK_F11 && e.key.keysym.sym != SDLK_RETURN && e.key.keysym.sym != SDLK_KP_ENTER;
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PumpEvents(const Layout& l, ControllerRumble& rumble, BackgroundPause& pause, WindowState& state,
+                ReplayWatch* watch) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     rumble.Handle(e);
     pause.Handle(e);
+    if (watch && WatchingInput(e, *watch, state.window)) continue;
     PumpEvent(e, l, state);
   }
 }
 
 // No frame runs while the window is away; this waits for it to come back, or for the player to
 // close it, without spinning.
-void WaitWhileAway(ControllerRumble& rumble, BackgroundPause& pause, WindowState& state) {
+void WaitWhileAway(ControllerRumble& rumble, BackgroundPause& pause, WindowState& state, ReplayWatch* watch) {
   while (!pause.FrameDue()) {
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 250)) continue;
     rumble.Handle(e);
     pause.Handle(e);
-    PumpEvent(e, Measure(state.window), state);
+    if (!watch || !WatchingInput(e, *watch, state.window)) PumpEvent(e, Measure(state.window), state);
     if (e.type == SDL_QUIT) return;
   }
 }
@@ -419,7 +455,16 @@ int RunWindow(const Options& options) {
     return false;
   });
   AudioDevice audio;
-  if (options.uiPreview.empty()) {
+  std::optional<ReplayWatch> watch;
+  debug::ReplayPlayback* playback = nullptr;
+  if (!options.replay.empty()) {
+    // main has read and checked the file already.
+    const QelBase::Replay::MatchReplay replay = debug::ReplayPlayback::Load(options.replay, {});
+    content::BuildGameScene(scene, debug::ReplayPlayback::SceneOptionsFor(replay));
+    playback = &debug::ReplayPlayback::Attach(replay);
+    watch.emplace(*playback, options.speed);
+    SDL_SetWindowTitle(w.window, "Rimeholt - replay");
+  } else if (options.uiPreview.empty()) {
     content::BuildGameScene(scene, {options.seed});
     if (options.autoplay) debug::StartAutoplay();
   } else {
@@ -435,17 +480,19 @@ int RunWindow(const Options& options) {
     auto frameStart = std::chrono::steady_clock::now();
     if (stats) stats->BeginFrame();
     layout = Measure(w.window);
-    PumpEvents(layout, rumble, pause, state);
+    PumpEvents(layout, rumble, pause, state, watch ? &*watch : nullptr);
     audio.SetAway(pause.away());
     if (!pause.FrameDue()) {
-      WaitWhileAway(rumble, pause, state);
+      WaitWhileAway(rumble, pause, state, watch ? &*watch : nullptr);
       audio.SetAway(pause.away());
       frameStart = std::chrono::steady_clock::now();
     }
     layout = Measure(w.window);
     ReportScreen(layout, options);
     const bool leaving = pause.away();
-    scene.RunFrame(pause.FrameSeconds(clock.NextFrame()));
+    const float frameSeconds = pause.FrameSeconds(clock.NextFrame());
+    if (watch) watch->Advance(scene, frameSeconds);
+    else scene.RunFrame(frameSeconds);
     // A phone may end an app in the background without a word; what was set so far is kept.
     if (leaving) engine::PlayerPrefs::Save();
     if (stats) stats->EndLogic();
@@ -454,7 +501,7 @@ int RunWindow(const Options& options) {
     renderer.Draw(list, layout.viewport, layout.drawableWidth, layout.drawableHeight, engine::Time::time());
     engine::CollectUi(scene, ui);
     uiRenderer.Draw(ui, layout.viewport, engine::Time::time());
-    bool last = Input::quitRequested() || (options.frames && frame + 1 >= *options.frames) ||
+    bool last = Input::quitRequested() || (watch && watch->Over()) || (options.frames && frame + 1 >= *options.frames) ||
                 (options.seconds && engine::Time::time() + 1e-9 >= *options.seconds);
     if (last && !options.screenshot.empty()) {
       if (!gfx::WritePng(options.screenshot, renderer.ReadPixels(layout.viewport))) {
@@ -473,6 +520,11 @@ int RunWindow(const Options& options) {
     }
   }
   if (stats) stats->PrintSummary();
+  if (playback && playback->difference()) {
+    std::fprintf(stderr, "rimeholt: the replay played differently from its frame %d on: %s\n",
+                 playback->difference()->frame, playback->difference()->what.c_str());
+    if (exitCode == 0) exitCode = 1;
+  }
   if (state.remembered != loaded) state.remembered.Save(settingsPath);
   return exitCode;
 }

@@ -2,6 +2,8 @@
 #include <dlfcn.h>
 #endif
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "content/GameScene.h"
 #include "content/UiPreviews.h"
 #include "debug/Autoplay.h"
+#include "debug/ReplayPlayback.h"
 #include "engine/audio/FileRender.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Clock.h"
@@ -35,6 +38,10 @@
 #include "match/GameStateController.h"
 
 namespace {
+
+// Exit status for a replay that cannot be watched (damaged, cut short, another format or game
+// version), as the simulator's check gives.
+constexpr int kReplayUnplayable = 4;
 
 void PrintLogLines() {
   engine::Log::AddSink([](const engine::LogEntry& e) {
@@ -86,6 +93,25 @@ int RunWindowFront(const app::Options& options) {
 }
 #endif
 
+// A replay watched without a window: played to its end, as fast as it goes, and set against
+// the file as it plays. 0 when it played as recorded, 1 when it did not.
+int WatchHeadless(engine::Scene& scene, const std::string& file) {
+  const QelBase::Replay::MatchReplay replay = debug::ReplayPlayback::Load(file, {});
+  content::BuildGameScene(scene, debug::ReplayPlayback::SceneOptionsFor(replay));
+  debug::ReplayPlayback& playback = debug::ReplayPlayback::Attach(replay);
+  if (!playback.RunToEnd(scene)) {
+    std::fprintf(stderr, "rimeholt: %s: the replayed game never reached the match's countdown\n", file.c_str());
+    return 1;
+  }
+  if (const auto& diff = playback.difference()) {
+    std::printf("replay %s differs from frame %d: %s\n", file.c_str(), diff->frame, diff->what.c_str());
+    return 1;
+  }
+  std::printf("replay %s played as recorded: place %d, %d kills, %.2f s\n", file.c_str(), playback.outcome().place,
+              playback.outcome().kills, replay.Seconds());
+  return 0;
+}
+
 int RunHeadless(const app::Options& options) {
   QelBase::InitBeforeRun::InitializeBeforeSceneLoad();
   engine::Scene scene;
@@ -101,6 +127,7 @@ int RunHeadless(const app::Options& options) {
   if (options.safeArea) {
     engine::Screen::SetSafeArea(options.safeArea->Inside(engine::Screen::width(), engine::Screen::height()));
   }
+  if (!options.replay.empty()) return WatchHeadless(scene, options.replay);
   if (options.uiPreview.empty()) {
     content::BuildGameScene(scene, {options.seed});
     if (options.autoplay) debug::StartAutoplay();
@@ -148,7 +175,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rimeholt: %s (see --help)\n", parsed.error.c_str());
     return 2;
   }
-  const app::Options& options = parsed.options;
+  app::Options& options = parsed.options;
   if (options.help) {
     std::fputs(app::Usage().c_str(), stdout);
     return 0;
@@ -157,7 +184,31 @@ int main(int argc, char** argv) {
     std::printf("rimeholt %s\n", engine::kVersion);
     return 0;
   }
-  if (!options.dataDir.empty()) engine::DataPath::SetDirectory(options.dataDir);
+  // A replay is read where the player keeps it, and its match is played on a career of its own
+  // that goes when the program ends: nothing watching does is saved, and the player's data
+  // directory is not even locked.
+  std::filesystem::path scratch;
+  if (!options.replay.empty()) {
+    std::filesystem::path file;
+    try {
+      const std::filesystem::path dataDir =
+          options.dataDir.empty() ? engine::DataPath::PlatformDefault() : std::filesystem::path(options.dataDir);
+      debug::ReplayPlayback::Load(options.replay, dataDir, &file);
+    } catch (const QelBase::Replay::ReplayFileError& e) {
+      std::fprintf(stderr, "rimeholt: %s: %s\n", file.empty() ? options.replay.c_str() : file.string().c_str(), e.what());
+      return kReplayUnplayable;
+    }
+    options.replay = std::filesystem::absolute(file).string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "rimeholt-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "rimeholt: cannot make a scratch directory to watch the replay in\n");
+      return 1;
+    }
+    scratch = pattern;
+    engine::DataPath::SetDirectory(scratch);
+  } else if (!options.dataDir.empty()) {
+    engine::DataPath::SetDirectory(options.dataDir);
+  }
   if (!options.language.empty()) engine::DeviceLanguage::Set(options.language);
   engine::AdsSdk::SetBehaviour(options.ads);
   engine::Audio::SetMuted(options.mute);
@@ -199,6 +250,10 @@ int main(int argc, char** argv) {
   for (const std::string& what : engine::SaveFailures::Unsaved()) {
     std::fprintf(stderr, "rimeholt: not saved: %s\n", what.c_str());
     if (exitCode == 0) exitCode = 1;
+  }
+  if (!scratch.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
   }
   return exitCode;
 }

@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Version.h"
+#include "engine/platform/FileIO.h"
 #include "match/ChangeLightMan.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
@@ -21,6 +23,26 @@ namespace debug {
 
 using GSC = GameStateController;
 using QelBase::Replay::Frame;
+
+QelBase::Replay::MatchReplay ReplayPlayback::Load(const std::string& given, const std::filesystem::path& dataDir,
+                                                  std::filesystem::path* file) {
+  using QelBase::Replay::ReplayFileError;
+  const std::filesystem::path path = QelBase::Replay::ResolveReplayPath(given, dataDir);
+  if (file) *file = path;
+  std::string error;
+  const std::optional<std::string> bytes = engine::FileIO::ReadAll(path, &error);
+  if (!bytes) throw ReplayFileError("cannot read it: " + error);
+  return QelBase::Replay::Decode(*bytes, engine::kVersion);
+}
+
+content::GameSceneOptions ReplayPlayback::SceneOptionsFor(const QelBase::Replay::MatchReplay& replay) {
+  content::GameSceneOptions options;
+  options.seed = replay.seed;
+  options.rivals = static_cast<int>(replay.rivals.size());
+  options.breakField = replay.breakField;
+  options.recordReplays = false;
+  return options;
+}
 
 ReplayPlayback& ReplayPlayback::Attach(QelBase::Replay::MatchReplay replay) {
   engine::SceneBuild build;
@@ -142,6 +164,13 @@ bool ReplayPlayback::RunToEnd(engine::Scene& scene, int patience) {
     scene.RunFrame(NextFrame(engine::Time::kFixedDeltaTime));
   }
   return true;
+}
+
+float ReplayPlayback::NextDelta() const {
+  if (!inMatch_) return 0;
+  const int j = FrameNow() + 1;
+  if (j < 1 || j >= static_cast<int>(replay_.frames.size())) return 0;
+  return replay_.frames[static_cast<std::size_t>(j)].delta;
 }
 
 void ReplayPlayback::Differs(int frame, std::string what) {

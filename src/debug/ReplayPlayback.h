@@ -1,10 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/replay/MatchReplay.h"
+#include "content/GameScene.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -31,13 +33,21 @@ class ReplayPlayback : public engine::Component {
     std::string what;
   };
 
-  // Into the scene just built; `replay` is kept.
+  // The replay a command line names ("last": the newest kept in `dataDir`), read and checked
+  // for this build; throws QelBase::Replay::ReplayFileError. `file` gets the path read.
+  static QelBase::Replay::MatchReplay Load(const std::string& given, const std::filesystem::path& dataDir,
+                                           std::filesystem::path* file = nullptr);
+  // What the game scene that plays `replay` is built with (no recorder in it).
+  static content::GameSceneOptions SceneOptionsFor(const QelBase::Replay::MatchReplay& replay);
+  // Into the scene just built with SceneOptionsFor; `replay` is kept.
   static ReplayPlayback& Attach(QelBase::Replay::MatchReplay replay);
 
   const QelBase::Replay::MatchReplay& replay() const { return replay_; }
   // The length of the frame about to run: during the match the recorded frame's (and its time
   // scale is set), else `otherwise`.
   float NextFrame(float otherwise);
+  // The recorded length of the match's next frame; 0 outside the match.
+  float NextDelta() const;
   bool InMatch() const { return inMatch_; }
   // The match has reached its end, or gone past the recorded one.
   bool Finished() const { return finished_; }

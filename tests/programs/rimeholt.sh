@@ -65,6 +65,11 @@ case_rejects_bad_usage() { # game
 stray
 --audio-out x.wav
 --headless --audio-out
+--speed 2
+--replay last --speed 0
+--replay last --speed 11
+--replay last --autoplay
+--replay
 ROWS
 }
 
@@ -86,6 +91,22 @@ case_audio_out_is_the_same_every_run() { # game
   "$1" --headless --autoplay --seconds 10 --seed 3 --mute --data-dir "$d/3" --audio-out "$d/3.wav" >/dev/null
   cmp -s -i 44:0 -n $((10 * 48000 * 2)) "$d/3.wav" /dev/zero || fail "a muted run was heard"
   ! cmp -s -i 44:0 -n $((10 * 48000 * 2)) "$d/1.wav" /dev/zero || fail "the run was not heard"
+}
+
+# The game keeps its matches as replays, headless too; watching one plays it to its end as
+# recorded and leaves the data directory byte for byte as it was, replays and stores alike.
+# A replay that cannot be watched is refused with exit 4 and nothing is played.
+case_watching_a_replay_changes_nothing() { # game
+  local d before out
+  scratch d
+  "$1" --headless --autoplay --seconds 100 --data-dir "$d" >/dev/null
+  [ -f "$d/replays/match-000001.rhreplay" ] || fail "the game kept no replay: $(ls -R "$d")"
+  before=$(cd "$d" && find . -type f -exec sha1sum {} + | sort)
+  out=$("$1" --headless --replay last --data-dir "$d") || fail "the replay did not play as recorded: $out"
+  [[ $out == "replay $d/replays/match-"*".rhreplay played as recorded: place "* ]] || fail "unexpected verdict: $out"
+  [ "$(cd "$d" && find . -type f -exec sha1sum {} + | sort)" = "$before" ] || fail "watching changed the data directory"
+  head -c 100 "$d/replays/match-000001.rhreplay" >"$d/cut"
+  expect_status 4 "$1" --headless --replay "$d/cut"
 }
 
 # The README shows what --help shows.

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Time.h"
 #include "engine/platform/FileIO.h"
 
 namespace QelBase::Replay {
@@ -146,10 +147,10 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 
 }  // namespace
 
-double MatchReplay::Seconds() const {
+double MatchReplay::SecondsTo(int frame) const {
   double s = 0;
-  for (std::size_t i = 1; i < frames.size(); ++i) {
-    s += static_cast<double>(std::min(frames[i].delta, 1.0f / 3.0f) * frames[i].timeScale);
+  for (std::size_t i = 1; i < frames.size() && static_cast<int>(i) <= frame; ++i) {
+    s += static_cast<double>(std::min(frames[i].delta, engine::Time::kMaximumDeltaTime) * frames[i].timeScale);
   }
   return s;
 }

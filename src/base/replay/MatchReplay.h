@@ -89,8 +89,9 @@ struct MatchReplay {
   std::vector<Frame> frames;
   Outcome outcome;
 
-  // Game seconds from the countdown to the end.
-  double Seconds() const;
+  // Game seconds from the countdown to the end, and to the end of frame `frame`.
+  double Seconds() const { return SecondsTo(static_cast<int>(frames.size()) - 1); }
+  double SecondsTo(int frame) const;
 };
 
 // The file's bytes. Decode throws ReplayFileError; `gameVersion` is the reading build's, and

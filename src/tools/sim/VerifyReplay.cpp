@@ -15,9 +15,7 @@
 #include "debug/ReplayPlayback.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Version.h"
 #include "engine/platform/DataPath.h"
-#include "engine/platform/FileIO.h"
 
 namespace sim {
 
@@ -27,18 +25,13 @@ constexpr int kUnplayable = 4;
 
 int VerifyReplay(const SimOptions& options) {
   using namespace QelBase::Replay;
-  if (!options.dataDir.empty()) engine::DataPath::SetDirectory(options.dataDir);
   MatchReplay replay;
   std::filesystem::path file;
   try {
     // "last" is looked up without making the data directory: checking writes nothing there.
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::DataPath::PlatformDefault() : std::filesystem::path(options.dataDir);
-    file = ResolveReplayPath(options.verifyReplay, dataDir);
-    std::string error;
-    auto bytes = engine::FileIO::ReadAll(file, &error);
-    if (!bytes) throw ReplayFileError("cannot read it: " + error);
-    replay = Decode(*bytes, engine::kVersion);
+    replay = debug::ReplayPlayback::Load(options.verifyReplay, dataDir, &file);
   } catch (const ReplayFileError& e) {
     std::fprintf(stderr, "rimeholt-sim: %s: %s\n", file.empty() ? options.verifyReplay.c_str() : file.string().c_str(), e.what());
     return kUnplayable;
@@ -55,12 +48,7 @@ int VerifyReplay(const SimOptions& options) {
   int status = 0;
   {
     engine::Scene scene;
-    content::GameSceneOptions sceneOptions;
-    sceneOptions.seed = replay.seed;
-    sceneOptions.rivals = static_cast<int>(replay.rivals.size());
-    sceneOptions.breakField = replay.breakField;
-    sceneOptions.recordReplays = false;
-    content::BuildGameScene(scene, sceneOptions);
+    content::BuildGameScene(scene, debug::ReplayPlayback::SceneOptionsFor(replay));
     debug::ReplayPlayback& playback = debug::ReplayPlayback::Attach(replay);
     const auto wallStart = std::chrono::steady_clock::now();
     const bool began = playback.RunToEnd(scene);
@@ -93,7 +81,7 @@ int VerifyReplay(const SimOptions& options) {
                   file.string().c_str(), o.place, o.kills, o.eliminations.size(), replay.frames.size(), seconds, wall, speed);
     } else if (diff) {
       std::printf("replay %s differs from frame %d (%.2f s into the match): %s\n", file.string().c_str(), diff->frame,
-                  diff->frame * static_cast<double>(0.02f), diff->what.c_str());
+                  replay.SecondsTo(diff->frame), diff->what.c_str());
     }
   }
   std::error_code ec;
