@@ -460,7 +460,7 @@ int RunWindow(const Options& options) {
   if (!options.replay.empty()) {
     // main has read and checked the file already.
     const QelBase::Replay::MatchReplay replay = debug::ReplayPlayback::Load(options.replay, {});
-    content::BuildGameScene(scene, debug::ReplayPlayback::SceneOptionsFor(replay));
+    content::BuildGameScene(scene, content::ReplaySceneOptions(replay));
     playback = &debug::ReplayPlayback::Attach(replay);
     watch.emplace(*playback, options.speed);
     SDL_SetWindowTitle(w.window, "Rimeholt - replay");

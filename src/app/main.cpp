@@ -97,7 +97,7 @@ int RunWindowFront(const app::Options& options) {
 // the file as it plays. 0 when it played as recorded, 1 when it did not.
 int WatchHeadless(engine::Scene& scene, const std::string& file) {
   const QelBase::Replay::MatchReplay replay = debug::ReplayPlayback::Load(file, {});
-  content::BuildGameScene(scene, debug::ReplayPlayback::SceneOptionsFor(replay));
+  content::BuildGameScene(scene, content::ReplaySceneOptions(replay));
   debug::ReplayPlayback& playback = debug::ReplayPlayback::Attach(replay);
   if (!playback.RunToEnd(scene)) {
     std::fprintf(stderr, "rimeholt: %s: the replayed game never reached the match's countdown\n", file.c_str());

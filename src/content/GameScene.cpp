@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/replay/MatchReplay.h"
+
 #include "combat/player/PlayerStateController.h"
 #include "content/LocalizationContent.h"
 #include "content/MainCamera.h"
@@ -157,6 +159,15 @@ constexpr SceneBuildStep kSceneBuildSteps[] = {
 };
 
 }  // namespace
+
+GameSceneOptions ReplaySceneOptions(const QelBase::Replay::MatchReplay& replay) {
+  GameSceneOptions options;
+  options.seed = replay.seed;
+  options.rivals = static_cast<int>(replay.rivals.size());
+  options.breakField = replay.breakField;
+  options.recordReplays = false;
+  return options;
+}
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   engine::Random::InitState(options.seed);

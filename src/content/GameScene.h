@@ -5,6 +5,9 @@
 namespace engine {
 class Scene;
 }
+namespace QelBase::Replay {
+struct MatchReplay;
+}
 
 namespace content {
 
@@ -22,5 +25,9 @@ struct GameSceneOptions {
 
 // Builds the game scene in code: the scene-wide managers and the world they act on.
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options);
+
+// What the scene that plays `replay` again is built with: its seed, rivals and field, and no
+// recorder.
+GameSceneOptions ReplaySceneOptions(const QelBase::Replay::MatchReplay& replay);
 
 }  // namespace content

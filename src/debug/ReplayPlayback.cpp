@@ -35,15 +35,6 @@ QelBase::Replay::MatchReplay ReplayPlayback::Load(const std::string& given, cons
   return QelBase::Replay::Decode(*bytes, engine::kVersion);
 }
 
-content::GameSceneOptions ReplayPlayback::SceneOptionsFor(const QelBase::Replay::MatchReplay& replay) {
-  content::GameSceneOptions options;
-  options.seed = replay.seed;
-  options.rivals = static_cast<int>(replay.rivals.size());
-  options.breakField = replay.breakField;
-  options.recordReplays = false;
-  return options;
-}
-
 ReplayPlayback& ReplayPlayback::Attach(QelBase::Replay::MatchReplay replay) {
   engine::SceneBuild build;
   auto& playback = engine::GameObject::Create("ReplayPlayback").AddComponent<ReplayPlayback>();

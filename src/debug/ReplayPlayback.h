@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/replay/MatchReplay.h"
-#include "content/GameScene.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -37,9 +36,7 @@ class ReplayPlayback : public engine::Component {
   // for this build; throws QelBase::Replay::ReplayFileError. `file` gets the path read.
   static QelBase::Replay::MatchReplay Load(const std::string& given, const std::filesystem::path& dataDir,
                                            std::filesystem::path* file = nullptr);
-  // What the game scene that plays `replay` is built with (no recorder in it).
-  static content::GameSceneOptions SceneOptionsFor(const QelBase::Replay::MatchReplay& replay);
-  // Into the scene just built with SceneOptionsFor; `replay` is kept.
+  // Into the scene just built with content::ReplaySceneOptions; `replay` is kept.
   static ReplayPlayback& Attach(QelBase::Replay::MatchReplay replay);
 
   const QelBase::Replay::MatchReplay& replay() const { return replay_; }

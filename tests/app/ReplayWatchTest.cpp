@@ -36,7 +36,7 @@ class ReplayWatchTest : public testing_support::SceneFixture {
   debug::ReplayPlayback& Watch(const MatchReplay& replay) {
     Restart();
     engine::DataPath::SetDirectory(DataDir() / "watching");
-    content::BuildGameScene(scene(), debug::ReplayPlayback::SceneOptionsFor(replay));
+    content::BuildGameScene(scene(), content::ReplaySceneOptions(replay));
     return debug::ReplayPlayback::Attach(replay);
   }
 };

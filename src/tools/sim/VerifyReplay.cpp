@@ -48,7 +48,7 @@ int VerifyReplay(const SimOptions& options) {
   int status = 0;
   {
     engine::Scene scene;
-    content::BuildGameScene(scene, debug::ReplayPlayback::SceneOptionsFor(replay));
+    content::BuildGameScene(scene, content::ReplaySceneOptions(replay));
     debug::ReplayPlayback& playback = debug::ReplayPlayback::Attach(replay);
     const auto wallStart = std::chrono::steady_clock::now();
     const bool began = playback.RunToEnd(scene);
