@@ -122,9 +122,9 @@ void GUISpiner::Open() {
   Show(StartSpinButton, false);
   if (RewardViewBase) RewardViewBase->gameObject().SetActive(false);
   if (NoVideoNotice) NoVideoNotice->SetActive(false);
-  if (startReveal_) StopCoroutine(startReveal_);
-  startReveal_ = StartCoroutine(RevealStartButton());
-  videoAsked_ = false;
+  if (start_.reveal) StopCoroutine(start_.reveal);
+  start_.reveal = StartCoroutine(RevealStartButton());
+  video_.asked = false;
 }
 
 void GUISpiner::AskForVideo() {
@@ -132,35 +132,42 @@ void GUISpiner::AskForVideo() {
   // (replacing it while on screen would end it), once per show, so that a network without fill
   // is not asked again every frame.
   AdController* ads = AdController::Instance();
-  if (videoAsked_ || !ads || ads->IsRewardVideoAvailable() || engine::AdsSdk::FullScreenAdOnScreen()) return;
-  videoAsked_ = true;
+  if (video_.asked || !ads || ads->IsRewardVideoAvailable() || engine::AdsSdk::FullScreenAdOnScreen()) return;
+  video_.asked = true;
   ads->RequestRewardAdCommon();
 }
 
 void GUISpiner::Hide() {
   // A spin paid but not begun, or still turning, is settled now: its reward belongs to this
   // visit.
-  if (paidWait_) StopCoroutine(paidWait_);
-  paidWait_ = {};
-  if (wayOut_) StopCoroutine(wayOut_);
-  wayOut_ = {};
-  if (spinPaid_) {
-    spinPaid_ = false;
+  if (spin_.paidWait) StopCoroutine(spin_.paidWait);
+  spin_.paidWait = {};
+  if (video_.wayOut) StopCoroutine(video_.wayOut);
+  video_.wayOut = {};
+  if (spin_.paid) {
+    spin_.paid = false;
     SpinRoulette();
   }
-  if (pending_) {
-    spin_.Kill();
-    SetWheelAngle(target_);
-    FinishSpin(false);
-  }
+  SettleSpin();
   StopReveal();
-  if (startReveal_) StopCoroutine(startReveal_);
-  startReveal_ = {};
-  startMove_.Kill();
-  if (StartSpinButton && startRestKnown_) {
-    if (auto* rt = StartSpinButton->GetComponent<engine::RectTransform>()) rt->setAnchoredPosition(startRest_);
-  }
+  StopStartButton(true);
   if (panel) panel->SetActive(false);
+}
+
+void GUISpiner::StopStartButton(bool backToRest) {
+  if (start_.reveal) StopCoroutine(start_.reveal);
+  start_.reveal = {};
+  start_.move.Kill();
+  if (!backToRest || !StartSpinButton || !start_.restKnown) return;
+  if (auto* rt = StartSpinButton->GetComponent<engine::RectTransform>()) rt->setAnchoredPosition(start_.rest);
+}
+
+engine::Vector2 GUISpiner::StartButtonRest(const engine::RectTransform& rt) {
+  if (!start_.restKnown) {
+    start_.rest = rt.anchoredPosition();
+    start_.restKnown = true;
+  }
+  return start_.rest;
 }
 
 engine::Routine GUISpiner::RevealStartButton() {
@@ -171,15 +178,12 @@ engine::Routine GUISpiner::RevealStartButton() {
     StartSpinButton->gameObject().SetActive(true);
     co_return;
   }
-  if (!startRestKnown_) {
-    startRest_ = rt->anchoredPosition();
-    startRestKnown_ = true;
-  }
-  startMove_.Kill();
-  rt->setAnchoredPosition({startRest_.x, startRest_.y - kStartButtonRise});
+  const engine::Vector2 rest = StartButtonRest(*rt);
+  start_.move.Kill();
+  rt->setAnchoredPosition({rest.x, rest.y - kStartButtonRise});
   StartSpinButton->transform().setLocalScale(1.0f);
   StartSpinButton->gameObject().SetActive(true);
-  startMove_ = engine::UiTween::AnchorPosY(*rt, startRest_.y, kStartButtonRiseSeconds).SetEase(engine::Ease::OutBack);
+  start_.move = engine::UiTween::AnchorPosY(*rt, rest.y, kStartButtonRiseSeconds).SetEase(engine::Ease::OutBack);
 }
 
 void GUISpiner::OnClickSpinButton() {
@@ -189,7 +193,7 @@ void GUISpiner::OnClickSpinButton() {
     return;
   }
   engine::Ref<GUISpiner> self = this;
-  videoAsked_ = false;
+  video_.asked = false;
   ads->ShowRewardWhenDoubleExp(
       [self] {
         if (GUISpiner* spiner = self.get()) spiner->OnSpinPaid();
@@ -200,8 +204,8 @@ void GUISpiner::OnClickSpinButton() {
       });
   // A video closed before its end, or one that could not come on screen at all, reports
   // nothing; the way out shows once it has gone unpaid.
-  if (wayOut_) StopCoroutine(wayOut_);
-  wayOut_ = StartCoroutine(WayOutIfUnpaid());
+  if (video_.wayOut) StopCoroutine(video_.wayOut);
+  video_.wayOut = StartCoroutine(WayOutIfUnpaid());
 }
 
 engine::Routine GUISpiner::WayOutIfUnpaid() {
@@ -210,7 +214,7 @@ engine::Routine GUISpiner::WayOutIfUnpaid() {
   // found none is told so.
   const bool covered = engine::AdsSdk::FullScreenAdOnScreen().has_value();
   co_await engine::Wait::Until([] { return !engine::AdsSdk::FullScreenAdOnScreen(); });
-  wayOut_ = {};
+  video_.wayOut = {};
   ShowWayOut(!covered);
 }
 
@@ -223,13 +227,8 @@ void GUISpiner::ShowWayOut(bool noVideo) {
   if (NoVideoNotice) NoVideoNotice->SetActive(noVideo);
   if (!EndButton || EndButton->gameObject().activeSelf()) return;
   if (StartSpinButton && StartSpinButton->gameObject().activeSelf() && ReSpinButton) {
-    if (startReveal_) StopCoroutine(startReveal_);
-    startReveal_ = {};
-    startMove_.Kill();
+    StopStartButton(true);
     StartSpinButton->gameObject().SetActive(false);
-    if (auto* rt = StartSpinButton->GetComponent<engine::RectTransform>(); rt && startRestKnown_) {
-      rt->setAnchoredPosition(startRest_);
-    }
   }
   if (ReSpinButton && !ReSpinButton->gameObject().activeSelf()) PopIn(ReSpinButton, kButtonPopSeconds);
   PopIn(EndButton, kButtonPopSeconds);
@@ -251,15 +250,15 @@ void GUISpiner::OnSpinPaid() {
     StartSpinRoulette();
     return;
   }
-  spinPaid_ = true;
-  if (!paidWait_) paidWait_ = StartCoroutine(SpinWhenUncovered());
+  spin_.paid = true;
+  if (!spin_.paidWait) spin_.paidWait = StartCoroutine(SpinWhenUncovered());
 }
 
 engine::Routine GUISpiner::SpinWhenUncovered() {
   co_await engine::Wait::Until([] { return !engine::AdsSdk::FullScreenAdOnScreen(); });
-  paidWait_ = {};
-  if (!spinPaid_) co_return;
-  spinPaid_ = false;
+  spin_.paidWait = {};
+  if (!spin_.paid) co_return;
+  spin_.paid = false;
   StartSpinRoulette();
 }
 
@@ -270,34 +269,31 @@ void GUISpiner::StartSpinRoulette() {
   Show(EndButton, false);
   if (RewardViewBase) RewardViewBase->gameObject().SetActive(false);
   if (StartSpinButton && StartSpinButton->gameObject().activeSelf()) {
-    if (startReveal_) StopCoroutine(startReveal_);
-    startReveal_ = {};
-    startMove_.Kill();
-    if (auto* rt = StartSpinButton->GetComponent<engine::RectTransform>()) {
-      if (!startRestKnown_) {
-        startRest_ = rt->anchoredPosition();
-        startRestKnown_ = true;
-      }
-      engine::Ref<engine::Button> button = StartSpinButton;
-      startMove_ = engine::UiTween::AnchorPosY(*rt, rt->anchoredPosition().y - kStartButtonDrop, kStartButtonDropSeconds)
-                       .SetEase(engine::Ease::InBack)
-                       .OnComplete([button] {
-                         if (button) button->gameObject().SetActive(false);
-                       });
-    } else {
-      StartSpinButton->gameObject().SetActive(false);
-    }
+    StopStartButton(false);
+    DropStartButton();
   }
   SpinRoulette();
 }
 
+// From wherever its rise left it: a drop cut short is not put back first.
+void GUISpiner::DropStartButton() {
+  auto* rt = StartSpinButton->GetComponent<engine::RectTransform>();
+  if (!rt) {
+    StartSpinButton->gameObject().SetActive(false);
+    return;
+  }
+  StartButtonRest(*rt);
+  engine::Ref<engine::Button> button = StartSpinButton;
+  start_.move = engine::UiTween::AnchorPosY(*rt, rt->anchoredPosition().y - kStartButtonDrop, kStartButtonDropSeconds)
+                    .SetEase(engine::Ease::InBack)
+                    .OnComplete([button] {
+                      if (button) button->gameObject().SetActive(false);
+                    });
+}
+
 void GUISpiner::SpinRoulette() {
   // A spin is paid before it starts; one still turning keeps its reward.
-  if (pending_) {
-    spin_.Kill();
-    SetWheelAngle(target_);
-    FinishSpin(false);
-  }
+  SettleSpin();
   const int row = DrawRow(rewards, engine::Random::value());
   if (row < 0) {
     engine::Log::Warning("GUISpiner has an empty reward table; the spin pays nothing");
@@ -307,8 +303,8 @@ void GUISpiner::SpinRoulette() {
   const int turns = engine::Random::Range(kMinTurns, kMaxTurns + 1);
   const float f = std::clamp(0.8f * engine::Random::value() + 0.1f, 0.0f, 1.0f);
   const float target = TargetAngle(rewards[static_cast<std::size_t>(row)], f, turns);
-  target_ = target;
-  pending_ = row;
+  spin_.target = target;
+  spin_.pending = row;
   SetWheelAngle(Normalized(wheelAngle_));
 
   engine::Ref<GUISpiner> self = this;
@@ -316,16 +312,16 @@ void GUISpiner::SpinRoulette() {
   auto set = [self](float a) {
     if (self) self->SetWheelAngle(a);
   };
-  spin_ = engine::Tween::To(*this, get, set, kSpeedUpShare * target, kSpeedUpSeconds)
+  spin_.turn = engine::Tween::To(*this, get, set, kSpeedUpShare * target, kSpeedUpSeconds)
               .SetEase(engine::Ease::InQuad)
               .OnComplete([self, get, set, target] {
                 GUISpiner* spiner = self.get();
                 if (!spiner) return;
-                spiner->spin_ = engine::Tween::To(*spiner, get, set, target, kSlowDownSeconds)
-                                    .SetEase(engine::Ease::OutExpo)
-                                    .OnComplete([self] {
-                                      if (GUISpiner* s = self.get()) s->FinishSpin(true);
-                                    });
+                spiner->spin_.turn = engine::Tween::To(*spiner, get, set, target, kSlowDownSeconds)
+                                         .SetEase(engine::Ease::OutExpo)
+                                         .OnComplete([self] {
+                                           if (GUISpiner* s = self.get()) s->FinishSpin(true);
+                                         });
               });
 }
 
@@ -334,15 +330,22 @@ void GUISpiner::SetWheelAngle(float degrees) {
   if (rouletteRotaterBase) TurnZ(*rouletteRotaterBase, degrees);
   // A tick for each sector the pointer comes to: fast, then slower as the wheel slows.
   const int sector = DrawRow(rewards, Normalized(degrees) / 360.0f);
-  if (sector != heardSector_ && pending_) GameSounds::Play(GameSounds::kRouletteTick, 0.8f);
+  if (sector != heardSector_ && spin_.pending) GameSounds::Play(GameSounds::kRouletteTick, 0.8f);
   heardSector_ = sector;
 }
 
+void GUISpiner::SettleSpin() {
+  if (!spin_.pending) return;
+  spin_.turn.Kill();
+  SetWheelAngle(spin_.target);
+  FinishSpin(false);
+}
+
 void GUISpiner::FinishSpin(bool reveal) {
-  if (!pending_) return;
-  const int row = *pending_;
+  if (!spin_.pending) return;
+  const int row = *spin_.pending;
   // Cleared before the action runs, so that nothing it starts can pay this spin twice.
-  pending_.reset();
+  spin_.pending.reset();
   if (static_cast<std::size_t>(row) >= rewards.size()) return;
   if (reveal) revealHandle = StartCoroutine(ShowResult(row));
   rewards[static_cast<std::size_t>(row)].action.Invoke();

@@ -18,6 +18,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 class Transform;
 struct Sprite;
@@ -116,8 +117,8 @@ class GUISpiner : public engine::Component {
   // The wheel's current angle (degrees, not brought into a turn).
   float WheelAngle() const { return wheelAngle_; }
   // The row of the spin under way, until its action has run.
-  std::optional<int> PendingReward() const { return pending_; }
-  bool IsSpinning() const { return spinPaid_ || spin_.IsActive() || pending_.has_value(); }
+  std::optional<int> PendingReward() const { return spin_.pending; }
+  bool IsSpinning() const { return spin_.paid || spin_.turn.IsActive() || spin_.pending.has_value(); }
   // Paid spins started, this run.
   int SpinCount() const { return spins_; }
 
@@ -125,12 +126,38 @@ class GUISpiner : public engine::Component {
   void Start() override;
 
  private:
+  // A spin from its payment to its action. Payment and a turning wheel may overlap: a press
+  // while the wheel still turns pays the next spin, which settles the running one when it starts.
+  struct SpinFlow {
+    bool paid = false;               // paid, waiting for the video to leave the screen
+    engine::RoutineHandle paidWait;  // the wait for that
+    std::optional<int> pending;      // the drawn row, until its action has run
+    float target = 0;                // the angle the wheel stops at
+    engine::Tween turn;              // the wheel's speed-up, then its slow-down
+  };
+  // The video that pays a spin.
+  struct VideoFlow {
+    bool asked = false;            // a load was asked for since the last press or opening
+    engine::RoutineHandle wayOut;  // after a press: the way out once its video went unpaid
+  };
+  // The start button rises into its place when the roulette opens and drops away when a spin
+  // starts; its place is learnt the first time it moves, and it is put back there whenever its
+  // motion is cut short.
+  struct StartButtonMotion {
+    engine::Vector2 rest{};
+    bool restKnown = false;
+    engine::RoutineHandle reveal;  // the rise, after a delay
+    engine::Tween move;            // the rise or the drop under way
+  };
+
   void Open();
   void Hide();
   void LeaveOnBack();
   void SetWheelAngle(float degrees);
   // Runs the drawn row's action; with `reveal`, shows the reward first.
   void FinishSpin(bool reveal);
+  // A spin still turning stops where it was going and its reward is given, without the show.
+  void SettleSpin();
   void StopReveal();
   void AskForVideo();
   void OnSpinPaid();
@@ -139,22 +166,19 @@ class GUISpiner : public engine::Component {
   // `noVideo`: the press found no video to show (none loaded, or it could not come on screen).
   void ShowWayOut(bool noVideo);
   engine::Routine RevealStartButton();
+  // Stops the start button's rise or drop; with `backToRest`, puts it back in its place.
+  void StopStartButton(bool backToRest);
+  // The start button's place, learnt from `rt` if not known yet.
+  engine::Vector2 StartButtonRest(const engine::RectTransform& rt);
+  void DropStartButton();
   engine::Routine ShowResult(int row);
 
   float wheelAngle_ = 0;
   int heardSector_ = -1;  // the sector the pointer was last heard passing into
-  float target_ = 0;
-  engine::Tween spin_;
-  std::optional<int> pending_;
-  bool spinPaid_ = false;  // paid, waiting for the video to leave the screen
-  engine::RoutineHandle paidWait_;
-  engine::RoutineHandle wayOut_;  // after a press: the end button once its video went unpaid
   int spins_ = 0;
-  bool videoAsked_ = false;
-  engine::Vector2 startRest_{};
-  bool startRestKnown_ = false;
-  engine::RoutineHandle startReveal_;
-  engine::Tween startMove_;
+  SpinFlow spin_;
+  VideoFlow video_;
+  StartButtonMotion start_;
 };
 
 // One sector of the wheel, made from a row's sector template: a radially filled picture and the
