@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/AdsSdk.h"
+#include "engine/platform/Audio.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -16,6 +19,7 @@
 #include "gui/GUISpiner.h"
 #include "match/HoltPlayManager.h"
 #include "progress/SnowScoreMan.h"
+#include "services/GameSounds.h"
 
 namespace {
 
@@ -211,6 +215,41 @@ TEST_F(RouletteTest, EachPaidSpinLandsInsideItsSectorAndPaysOnceThenReSpinIsPaid
     EXPECT_TRUE(Pressable("Roulette End Button"));
   }
   EXPECT_EQ(spiner.SpinCount(), 3);
+}
+
+// A tick for each sector the pointer comes to, so they come fast and then slower as the wheel
+// slows; the reward is heard once, as the wheel stops, and then the wheel is quiet.
+TEST_F(RouletteTest, TheWheelTicksForEverySectorItPassesSlowingDownAndThenRewards) {
+  ToRoulette();
+  GUISpiner& spiner = Spiner();
+  PaySpin("Spin Button");
+  ASSERT_TRUE(spiner.IsSpinning());
+  auto heard = [](const char* name) {
+    std::vector<int> frames;
+    for (const engine::Audio::Request& r : engine::Audio::Requests()) {
+      if (r.name == name) frames.push_back(r.frame);
+    }
+    return frames;
+  };
+  const std::size_t ticksBefore = heard(GameSounds::kRouletteTick).size();
+  std::vector<int> entered;  // frames the pointer came into another sector in
+  int sector = RowUnderPointer();
+  while (spiner.IsSpinning()) {
+    Frames(1);
+    if (RowUnderPointer() != sector) entered.push_back(engine::Time::frameCount());
+    sector = RowUnderPointer();
+  }
+  const int stopped = engine::Time::frameCount();
+  Seconds(1);
+  std::vector<int> ticks = heard(GameSounds::kRouletteTick);
+  ticks.erase(ticks.begin(), ticks.begin() + static_cast<std::ptrdiff_t>(ticksBefore));
+  EXPECT_EQ(ticks, entered);
+  ASSERT_GE(ticks.size(), 4u * static_cast<std::size_t>(GUISpiner::kMinTurns));
+  // The last gaps between ticks are longer than the shortest ones at full speed.
+  int shortest = 1 << 30;
+  for (std::size_t i = 1; i < ticks.size(); ++i) shortest = std::min(shortest, ticks[i] - ticks[i - 1]);
+  EXPECT_GT(ticks.back() - ticks[ticks.size() - 2], 4 * shortest);
+  EXPECT_EQ(heard(GameSounds::kRouletteReward), std::vector<int>{stopped});
 }
 
 TEST_F(RouletteTest, LeavingWhileTheWheelTurnsOrTheRewardShowsPaysTheSpinOnce) {
