@@ -126,6 +126,8 @@ TEST(MatchReplayFile, RefusesWhatItCannotPlayWithAClearReason) {
                  "the replay was recorded by Rimeholt 0.1.0 and this is Rimeholt 0.2.0, which may play it "
                  "differently; watch or check it with 0.1.0");
   }
+  // A listing reads it whatever version recorded it, to say which.
+  EXPECT_EQ(Decode(good, "").gameVersion, "0.1.0");
 }
 
 class ReplayRingTest : public ::testing::Test {

@@ -16,6 +16,24 @@ case_inspects_a_played_career() { # save sim
   expect_status 1 "$save" --data-dir "$d" dump QelInitKVS
 }
 
+# The replays kept are listed oldest first with their date, stage, place and length; one that
+# cannot be read is named, with exit 1, and the others are still listed.
+case_lists_the_replays() { # save sim
+  local d out
+  scratch d
+  "$2" --matches 2 --rivals 3 --data-dir "$d" >/dev/null
+  out=$("$1" --data-dir "$d" replays)
+  grep -Eq '^replay match-000001\.rhreplay  [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}  stage 0  place [1-4] of 4  [0-9]+\.[0-9]{2} s  by the autopilot$' <<<"$out" ||
+    fail "the first replay is not listed as played: $out"
+  [ "$(sed -n 2p <<<"$out" | cut -d' ' -f2)" = match-000002.rhreplay ] || fail "not oldest first: $out"
+  printf 'garbage' >"$d/replays/match-000001.rhreplay"
+  local err got=0
+  out=$("$1" --data-dir "$d" replays 2>"$d/err") || got=$?
+  [ "$got" -eq 1 ] || fail "a damaged replay gave exit $got"
+  grep -q '^rimeholt-save: replays/match-000001.rhreplay: this is not a replay file$' "$d/err" || fail "not named: $(cat "$d/err")"
+  grep -q '^replay match-000002.rhreplay ' <<<"$out" || fail "the other replay is no longer listed: $out"
+}
+
 case_loads_no_window_libraries() { # save sim
   local d
   scratch d

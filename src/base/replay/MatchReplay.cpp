@@ -256,7 +256,7 @@ MatchReplay Decode(std::string_view bytes, std::string_view gameVersion) {
   try {
     const Json j = Json::parse(in.Bytes(header));
     r.gameVersion = j.at("game").get<std::string>();
-    if (r.gameVersion != gameVersion) {
+    if (!gameVersion.empty() && r.gameVersion != gameVersion) {
       throw ReplayFileError("the replay was recorded by Rimeholt " + r.gameVersion + " and this is Rimeholt " +
                             std::string(gameVersion) + ", which may play it differently; watch or check it with " +
                             r.gameVersion);

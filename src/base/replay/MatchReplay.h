@@ -95,7 +95,8 @@ struct MatchReplay {
 };
 
 // The file's bytes. Decode throws ReplayFileError; `gameVersion` is the reading build's, and
-// a replay of another is refused with both versions named.
+// a replay of another is refused with both versions named (empty: any version is read, for a
+// listing that says which version recorded it).
 std::string Encode(const MatchReplay& replay);
 MatchReplay Decode(std::string_view bytes, std::string_view gameVersion);
 

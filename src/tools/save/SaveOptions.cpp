@@ -15,6 +15,8 @@ void DeclareSaveOptions(CLI::App& cli, SaveOptions& o) {
   dump->add_option("NAME", o.name);
   dump->callback([&o] { o.command = "dump"; });
   cli.add_subcommand("prefs", "every enciphered preference as its key and value")->callback([&o] { o.command = "prefs"; });
+  cli.add_subcommand("replays", "the recorded matches kept, oldest first: date, stage, place, length")
+      ->callback([&o] { o.command = "replays"; });
   AddValue(cli, "--data-dir", "DIR", "the data directory to read", [&o](const std::string& text) -> std::string {
     if (text.empty()) return "--data-dir needs a directory";
     o.dataDir = text;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/datastore/SaveInspector.h"
+#include "base/replay/MatchReplay.h"
+#include "engine/platform/FileIO.h"
 #include "engine/core/Version.h"
 #include "tools/save/SaveOptions.h"
 
@@ -82,6 +84,33 @@ int Prefs(const SaveInspector& inspector) {
   return status;
 }
 
+// The ring of replays: one line each, oldest first. A replay another game version recorded is
+// listed as such (this build cannot play it); one that cannot be read is named, with exit 1.
+int Replays(const std::filesystem::path& dataDir) {
+  using namespace QelBase::Replay;
+  int status = 0;
+  const ReplayRing ring(dataDir);
+  for (const std::filesystem::path& file : ring.List()) {
+    const std::string name = file.filename().string();
+    std::string error;
+    const auto bytes = engine::FileIO::ReadAll(file, &error);
+    try {
+      if (!bytes) throw ReplayFileError("cannot read it: " + error);
+      const MatchReplay r = Decode(*bytes, {});
+      char line[160];
+      std::snprintf(line, sizeof line, "replay %s  %s  stage %d  place %d of %zu  %.2f s", name.c_str(), r.recorded.c_str(),
+                    r.stage, r.outcome.place, r.rivals.size() + 1, r.Seconds());
+      std::cout << line << (r.outcome.left ? "  left" : "") << (r.pilot.empty() ? "" : "  by the " + r.pilot);
+      if (r.gameVersion != engine::kVersion) std::cout << "  recorded by " << r.gameVersion << ", which this build cannot play";
+      std::cout << "\n";
+    } catch (const ReplayFileError& e) {
+      Damaged(std::string(ReplayRing::kFolder) + "/" + name, e.what());
+      status = 1;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +131,7 @@ int main(int argc, char** argv) {
     Damaged(o.dataDir, "not a directory");
     return 1;
   }
+  if (o.command == "replays") return Replays(o.dataDir);
   SaveInspector inspector(o.dataDir);
   // A directory the game never wrote (a mistyped path, "/") would otherwise list nothing and
   // pass for an empty career.
