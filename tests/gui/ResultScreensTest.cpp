@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -23,6 +25,7 @@
 #include "match/HoltPlayManager.h"
 #include "progress/PhysiqueRank.h"
 #include "progress/SnowScoreMan.h"
+#include "services/GameSounds.h"
 
 namespace {
 
@@ -238,6 +241,16 @@ TEST_F(ResultScreensTest, TheGaugeRunsUpAcrossLevelsAndStopsAtTheTotal) {
   EXPECT_FLOAT_EQ(gauge.currentExp, 300);
   EXPECT_EQ(gauge.requreExpText->text, "170");
   EXPECT_NEAR(std::stoi(gauge.nowExpText->text), 40, 8);
+  // It ticked as it filled: twelve ticks to a full gauge (half of level 2, all of level 3, a
+  // quarter of level 4), each level's ticks rising from low to high.
+  std::vector<float> pitches;
+  for (const engine::Audio::Request& r : engine::Audio::Requests()) {
+    if (r.name == GameSounds::kGaugeTick) pitches.push_back(r.pitch);
+  }
+  EXPECT_GE(pitches.size(), 18u);
+  EXPECT_LE(pitches.size(), 24u);
+  ASSERT_FALSE(pitches.empty());
+  EXPECT_GT(*std::max_element(pitches.begin(), pitches.end()), *std::min_element(pitches.begin(), pitches.end()) + 0.4f);
 }
 
 TEST_F(ResultScreensTest, TheRankUpViewShowsEveryRankGainedAndOnlyChangesAfterItsFirstFrame) {
@@ -262,6 +275,10 @@ TEST_F(ResultScreensTest, TheRankUpViewShowsEveryRankGainedAndOnlyChangesAfterIt
   }
   SnowScoreMan::Instance()->AddExp(200);
   EXPECT_EQ(view.rankUpFlag, SnowScoreMan::Instance()->Rank());
+  // One fanfare for each rank-up shown, however many ranks it climbs.
+  int fanfares = 0;
+  for (const engine::Audio::Request& r : engine::Audio::Requests()) fanfares += r.name == GameSounds::kRankUp;
+  EXPECT_EQ(fanfares, 2);
 }
 
 // Title to title twice, by clicks only, in a Latin and a CJK language: a match the player loses
