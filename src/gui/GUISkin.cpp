@@ -1,5 +1,7 @@
 #include "gui/GUISkin.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -166,8 +168,18 @@ void GUISkin::OnSettled(int index) {
   if (SelectSkinButton) SelectSkinButton->gameObject().SetActive(!locked);
   currentIndex = index;
   selectedColor = engine::Color(0, 0, 0, 1);
+  // The character worn now shows the colour it is worn in; another shows none until one is
+  // picked.
+  engine::Color worn{-1, -1, -1, -1};
+  if (AminalSkinManager* dresser = AminalSkinManager::Instance(); dresser && page.skin && page.skin->IsSelected)
+    worn = dresser->GetSelectedColor(worn);
+  auto near = [](engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f && std::abs(a.b - b.b) < 0.01f;
+  };
   for (auto& [markColor, mark] : colorMarks_) {
-    if (mark) mark->SetActive(false);
+    const bool isWorn = near(markColor, worn);
+    if (isWorn) selectedColor = markColor;
+    if (mark) mark->SetActive(isWorn);
   }
 }
 

@@ -228,6 +228,19 @@ TEST_F(SkinScreenTest, ANewCharacterPopsUpIsMarkedAndOnceWornIsNoLongerNew) {
   engine::Transform& pedestal = *AminalSkinManager::Instance()->TitleSkinViewer;
   ASSERT_GT(pedestal.childCount(), 0);
   EXPECT_EQ(pedestal.GetChild(0).gameObject().GetComponent<SkinModel>()->origin.name(), "champion");
+  // Back on its page, the character worn shows the colour it is worn in, and only that one.
+  OpenSkins();
+  PageTo(page == 0 ? 1 : 0);
+  PageTo(page);
+  std::vector<int> marked;
+  engine::Transform& row = *Skin().ColorSelectorBase;
+  for (int i = 0; i < row.childCount(); ++i) {
+    engine::Transform& dot = row.GetChild(i);
+    for (int c = 0; c < dot.childCount(); ++c)
+      if (dot.GetChild(c).gameObject().name() == GUISkin::kColorMarkName && dot.GetChild(c).gameObject().activeSelf())
+        marked.push_back(i);
+  }
+  EXPECT_EQ(marked, std::vector<int>{2});
 }
 
 TEST_F(SkinScreenTest, TwoAchievementsInOneMomentGetTheirPopupsOneAfterTheOther) {
