@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Validate.h"
 #include "engine/routine/Routine.h"
 #include "engine/rx/Delay.h"
 #include "support/SceneFixture.h"
@@ -236,6 +237,27 @@ TEST_F(RoutineTest, RoutineEndedByAnExceptionIsLoggedAndOthersGoOn) {
   EXPECT_TRUE(log.Contains("routine ended by an exception: boom"));
   EXPECT_EQ(count, 3);
   EXPECT_EQ(scene().routines().Count(), 1u);
+}
+
+Routine ReachesThrough(engine::Ref<GameObject> target) {
+  co_await Wait::Frames(3);
+  target->SetActive(false);
+}
+
+// A routine reaching through a handle to an object that went ends with a line in the log; a
+// validating build stops there.
+TEST_F(RoutineTest, AHandleUsedAfterItsObjectWentStopsAValidatingBuild) {
+  Host& host = NewHost();
+  GameObject& gone = GameObject::Create("Gone");
+  host.StartCoroutine(ReachesThrough(&gone));
+  engine::Destroy(gone);
+  if (!engine::validate::kOn) {
+    engine::LogCapture log;
+    Frames(4);
+    EXPECT_TRUE(log.Contains("routine ended by an exception: the object behind this handle is absent or destroyed"));
+    return;
+  }
+  EXPECT_DEATH(Frames(4), "validate: a routine used a handle after its object went");
 }
 
 Routine UnloadsTheScene(bool* after) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/TouchingPairs.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -557,6 +561,27 @@ TEST(PhysicsDeterminism, TheSameSceneRunsTheSameTwice) {
   ASSERT_EQ(first.size(), second.size());
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "value " << i;
   EXPECT_NE(first[0], (Vector3{-1, 1, 0})) << "the pile moved";
+}
+
+// The touching pairs kept between steps, against the colliders registered now.
+TEST(TouchingPairsFaultTest, NamesAPairOutOfOrderReversedOrOfAColliderThatLeft) {
+  auto key = [](std::uint64_t a, std::uint64_t b) { return (a << 32) | b; };
+  struct Case {
+    std::vector<std::uint64_t> touching;
+    std::vector<std::uint32_t> live;
+    std::optional<std::string> fault;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}, std::nullopt},
+      {{key(1, 2), key(1, 5), key(2, 5)}, {5, 2, 1}, std::nullopt},
+      {{key(1, 5), key(1, 2)}, {1, 2, 5}, "touching pair (1, 2) is out of order after (1, 5)"},
+      {{key(1, 2), key(1, 2)}, {1, 2}, "touching pair (1, 2) is out of order after (1, 2)"},
+      {{key(5, 2)}, {2, 5}, "touching pair (5, 2) does not have the lower serial first"},
+      {{key(1, 2), key(2, 3)}, {1, 3}, "touching pair (1, 2) names a collider that has left the world"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::detail::TouchingPairsFault(c.touching, c.live), c.fault);
+  }
 }
 
 }  // namespace

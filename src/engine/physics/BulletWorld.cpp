@@ -267,6 +267,7 @@ void WorldImpl::Remove(Collider& collider) {
   ForgetPairs(entry->serial);
   collider.entry_ = nullptr;
   std::erase_if(colliders_, [&](const auto& e) { return e.get() == entry; });
+  ValidatePairs();
 }
 
 void WorldImpl::Add(Rigidbody& rigidbody) {
@@ -780,6 +781,7 @@ void WorldImpl::CollectContacts(std::vector<Began>& began) {
     i = end;
   }
   touching_.swap(now);
+  ValidatePairs();
 }
 
 namespace {

@@ -4,13 +4,20 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/Validate.h"
 
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() noexcept {
   try {
     std::rethrow_exception(std::current_exception());
+  } catch (const MissingReferenceError& e) {
+    // A routine outlives what it reaches through handles; one that reaches an object that went
+    // only ends here, with a line in the log, which a validating build does not let pass.
+    if constexpr (validate::kOn) validate::Fail(std::string("a routine used a handle after its object went: ") + e.what());
+    Log::Error(std::string("routine ended by an exception: ") + e.what());
   } catch (const std::exception& e) {
     Log::Error(std::string("routine ended by an exception: ") + e.what());
   } catch (...) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Validate.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -158,6 +160,7 @@ bool CanvasTree::Update(UiSystem& system) {
   for (DrawGroup& group : groups) {
     if (group.canvas) group.sortOrder = group.canvas->sortOrder;
   }
+  validate::Expect([this] { return Fault(); });
   return changed;
 }
 
@@ -194,6 +197,61 @@ void CanvasTree::Raycast(int groupIndex, Vector2 point, std::vector<UiRaycastHit
     const bool byGraphic = node.graphic && node.graphic->raycastTarget;
     out.push_back({node.object, byGraphic ? node.graphic : nullptr, group.sortOrder});
   }
+}
+
+namespace {
+
+std::string NodeFault(std::size_t index, const std::string& what) {
+  return "node " + std::to_string(index) + " " + what;
+}
+
+}  // namespace
+
+std::optional<std::string> CanvasTree::Fault() const {
+  const std::string tree = "the canvas tree of '" + root->gameObject().name() + "': ";
+  const std::size_t n = nodes.size();
+  // Each node's own indices first, so that a fault is named where it is rather than at a
+  // parent whose list it spoils.
+  for (std::size_t i = 0; i < n; ++i) {
+    const Node& node = nodes[i];
+    const std::size_t end = static_cast<std::size_t>(std::max(node.subtreeEnd, 0));
+    if (i == 0 ? node.parent != -1 : (node.parent < 0 || static_cast<std::size_t>(node.parent) >= i)) {
+      return tree + NodeFault(i, "has parent " + std::to_string(node.parent) + ", not a node before it");
+    }
+    if (i > 0 && static_cast<int>(i) >= nodes[static_cast<std::size_t>(node.parent)].subtreeEnd) {
+      return tree + NodeFault(i, "lies past the end of its parent's subtree");
+    }
+    if (end <= i || end > n || (!node.active && end != i + 1)) {
+      return tree + NodeFault(i, "ends its subtree at " + std::to_string(node.subtreeEnd));
+    }
+    if (node.drawGroup < 0 || static_cast<std::size_t>(node.drawGroup) >= groups.size()) {
+      return tree + NodeFault(i, "is in draw group " + std::to_string(node.drawGroup) + " of " +
+                                     std::to_string(groups.size()));
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const Node& node = nodes[i];
+    if (!node.active) continue;
+    if (node.childBegin + node.childCount > children.size()) return tree + NodeFault(i, "has children past the list");
+    for (std::uint32_t k = 0; k < node.childCount; ++k) {
+      const int child = children[node.childBegin + k];
+      if (child <= static_cast<int>(i) || child >= node.subtreeEnd ||
+          nodes[static_cast<std::size_t>(child)].parent != static_cast<int>(i)) {
+        return tree + NodeFault(i, "lists child " + std::to_string(child) + ", which is not its own");
+      }
+    }
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (int entry : groups[g].entries) {
+      if (entry < 0) continue;  // a barrier
+      const auto e = static_cast<std::size_t>(entry);
+      if (e >= n || nodes[e].drawGroup != static_cast<int>(g) || !(nodes[e].graphic || nodes[e].model)) {
+        return tree + "draw group " + std::to_string(g) + " lists node " + std::to_string(entry) +
+               ", which does not draw in it";
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace engine::detail

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -131,6 +132,9 @@ struct CanvasTree {
   bool BuildMeshes();
   // Hits under a screen point, topmost first, appended per group in `groupOrder`.
   void Raycast(int group, Vector2 point, std::vector<UiRaycastHit>& out) const;
+  // The first cached index that does not fit the tree (a parent, a child, a subtree's end, a
+  // draw group or a group's entry), or none. Checked after each layout in validating builds.
+  std::optional<std::string> Fault() const;
 
   Canvas* root;
   std::uint64_t structureVersion = 0;

@@ -138,6 +138,8 @@ class WorldImpl {
   void CollectContacts(std::vector<Began>& began);
   void Dispatch(const Began& event);
   void ForgetPairs(std::uint32_t serial);
+  // Validating builds: the touching pairs fit the colliders registered (see TouchingPairs.h).
+  void ValidatePairs() const;
   ColliderEntry* ColliderOf(const btCollisionObject* object, int childIndex) const;
   bool UpdateShape(ColliderEntry& c, const ShapeSize& size);  // false when it must be made anew
   void ApplyMaterial(btCollisionObject& object, const PhysicMaterial& material);
