@@ -132,7 +132,9 @@ void DeclareOptions(CLI::App& cli, Options& o) {
            });
   AddValue(cli, "--ads", "MODE", "how the stand-in ad network answers: fill (default), nofill, fail, slow",
            [&o](const std::string& text) -> std::string {
-             if (!engine::AdsSdk::ParseBehaviour(text, o.ads)) return "--ads needs one of fill, nofill, fail, slow; not '" + text + "'";
+             const std::optional<engine::AdsBehaviour> ads = engine::AdsSdk::ParseBehaviour(text);
+             if (!ads) return "--ads needs one of fill, nofill, fail, slow; not '" + text + "'";
+             o.ads = *ads;
              return {};
            });
   AddSwitch(cli, "--mute", "no sound and no music this run (the settings' switches stay as they are)", o.mute);

@@ -126,7 +126,7 @@ void BuildSkins(PlayerStateController* playerControl, HoldBigBallActor* player, 
   if (match) {
     match->GiveRandomSkin = [](HoldBigBallActor& rival) {
       AminalSkinManager* manager = AminalSkinManager::Instance();
-      if (SkinModel* model = manager ? manager->GetRandomSkin() : nullptr) model->RegisterController(rival);
+      if (SkinModel* model = manager ? manager->GetRandomSkin().get() : nullptr) model->RegisterController(rival);
     };
   }
 }

@@ -53,7 +53,7 @@ ReplayPlayback& ReplayPlayback::Attach(QelBase::Replay::MatchReplay replay) {
       const std::size_t i = self->rivalsDressed_++;
       AminalSkinManager* skins = AminalSkinManager::Instance();
       if (i < rivals.size() && rivals[i].skin >= 0 && skins) {
-        if (SkinModel* model = skins->GetSkin(rivals[i].skin, rivals[i].colour)) {
+        if (SkinModel* model = skins->GetSkin(rivals[i].skin, rivals[i].colour).get()) {
           model->RegisterController(rival);
           return;
         }

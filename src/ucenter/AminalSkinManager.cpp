@@ -30,7 +30,7 @@ SkinModel* AminalSkinManager::Make(const engine::Prefab& prefab) {
 
 void AminalSkinManager::Start() {
   GameStateController::Matching.OnStart().Subscribe(*this, [this] { dealt_.clear(); });
-  SkinModel* model = GetSelectedSkin();
+  engine::Ref<SkinModel> model = GetSelectedSkin();
   if (!model) {
     engine::Log::Warning("no character model in the skin catalogue; the player wears none");
     return;
@@ -43,7 +43,7 @@ QelBase::DataStore::KVDataStore& AminalSkinManager::Store() {
   return *kvs;
 }
 
-SkinModel* AminalSkinManager::GetSelectedSkin() {
+engine::Ref<SkinModel> AminalSkinManager::GetSelectedSkin() {
   SkinManager* skins = SkinManager::Instance();
   const engine::Prefab* prefab = nullptr;
   if (auto* selected = skins->GetSelectedSkin(CharacterPart)) {
@@ -75,7 +75,7 @@ void AminalSkinManager::SelectSkin(QelBase::UCenter::Skin* skin, engine::Color c
   Store().Save();
 }
 
-SkinModel* AminalSkinManager::GetSkin(int skinIndex, int colorIndex) {
+engine::Ref<SkinModel> AminalSkinManager::GetSkin(int skinIndex, int colorIndex) {
   if (skinIndex < 0 || skinIndex >= static_cast<int>(skinTemplates.size())) return nullptr;
   SkinModel* model = Make(skinTemplates[static_cast<std::size_t>(skinIndex)]);
   if (!model) return nullptr;
@@ -89,7 +89,7 @@ SkinModel* AminalSkinManager::GetSkin(int skinIndex, int colorIndex) {
   return model;
 }
 
-SkinModel* AminalSkinManager::GetRandomSkin() {
+engine::Ref<SkinModel> AminalSkinManager::GetRandomSkin() {
   const int count = static_cast<int>(skinTemplates.size());
   if (count == 0) return nullptr;
   std::vector<int> fresh;

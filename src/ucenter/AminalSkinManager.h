@@ -37,9 +37,12 @@ class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
   std::vector<engine::Prefab> skinTemplates;
   std::vector<engine::Color> Colors;
 
+  // The models below are made in the scene, which owns them: they are handed out as handles, so
+  // that whoever keeps one sees it go with its object.
+  //
   // A new copy of the selected character's model, or of the first character's when the selected
   // one has none; null when the catalogue has no model at all.
-  SkinModel* GetSelectedSkin();
+  engine::Ref<SkinModel> GetSelectedSkin();
   // The stored colour, or `defColor` when none is stored.
   engine::Color GetSelectedColor(engine::Color defColor);
   // The player wears `model` (the one worn before is destroyed); the pedestal shows a copy.
@@ -47,12 +50,12 @@ class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
   void SelectSkin(QelBase::UCenter::Skin* skin, engine::Color color);
   // A new copy of template `skinIndex` with its trails attached and its body tinted toward
   // colour `colorIndex`; null for an index outside the templates.
-  SkinModel* GetSkin(int skinIndex, int colorIndex);
+  engine::Ref<SkinModel> GetSkin(int skinIndex, int colorIndex);
   // The template and colour GetRandomSkin dealt last ({-1, -1} before the first).
   std::pair<int, int> lastDealt() const { return lastDealt_; }
   // A random template in a random colour. Within one match a template is dealt only once (and
   // not the one the player wears) while others remain, so that every fighter looks different.
-  SkinModel* GetRandomSkin();
+  engine::Ref<SkinModel> GetRandomSkin();
   engine::Color GetColorByIndex(int idx) const;
 
   engine::Routine SkinChangeAnimation(SkinModel& model);

@@ -4,44 +4,10 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "engine/core/CommandLine.h"
 
 namespace {
 
 using app::ParseOptions;
-
-// A value is taken attached or as the next word, a switch refuses one, and a lone word keeps its
-// '=' (it is a value, such as a file name).
-TEST(CommandLine, ValuesAttachedOrNextAndSwitchesWithout) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string expected;  // name=value, or name! for a refused switch, per argument
-  } cases[] = {
-      {{"--seed=5", "--seed", "6"}, "--seed=5 --seed=6"},
-      {{"--data-dir=a=b"}, "--data-dir=a=b"},
-      {{"--data-dir="}, "--data-dir="},
-      {{"--json=yes"}, "--json!"},
-      {{"--seed"}, "--seed?"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
-    engine::CommandLine line(c.args);
-    std::string trace, error;
-    while (line.Next()) {
-      if (!trace.empty()) trace += ' ';
-      std::string value;
-      if (line.name() == "--json") {
-        trace += line.name() + (line.Switch(error) ? "" : "!");
-      } else if (line.Value(value, error)) {
-        trace += line.name() + "=" + value;
-      } else {
-        trace += line.name() + "?";
-        EXPECT_EQ(error, "--seed needs a value");
-      }
-    }
-    EXPECT_EQ(trace, c.expected);
-  }
-}
 
 TEST(Options, TheSameCommandLineEitherWay) {
   for (const std::vector<std::string>& args :

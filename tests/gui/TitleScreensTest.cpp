@@ -201,7 +201,7 @@ TEST_F(TitleScreensTest, TheTitleShowsThePedestalsCharacterAloneAndTheFighterFro
   EXPECT_EQ(DrawnFighterParts(scene()), 0) << "the player's fighter stands in the title's picture";
   // A skin put on while the title shows stays out of the picture as well.
   AminalSkinManager& skins = *AminalSkinManager::Instance();
-  SkinModel* other = skins.GetSkin(1, 0);
+  SkinModel* other = skins.GetSkin(1, 0).get();
   ASSERT_NE(other, nullptr);
   skins.ChangeSkin(*other, engine::Color::white());
   Frames(1);
@@ -320,7 +320,7 @@ TEST_F(TitleScreensTest, EveryCharacterOnThePedestalStandsClearOfTheTitlesPictur
     AminalSkinManager& skins = *AminalSkinManager::Instance();
     for (int character = 0; character < static_cast<int>(skins.skinTemplates.size()); ++character) {
       SCOPED_TRACE(skins.skinTemplates[static_cast<std::size_t>(character)].name());
-      SkinModel* model = skins.GetSkin(character, 0);
+      SkinModel* model = skins.GetSkin(character, 0).get();
       ASSERT_NE(model, nullptr);
       skins.ChangeSkin(*model, engine::Color::white());
       Seconds(2);  // the character has popped up on the pedestal

@@ -53,7 +53,7 @@ TEST_F(SkinModelTest, ThePlayerWearsTheSelectedSkinAndThePedestalShowsACopy) {
   // Another skin: the old model goes, the pedestal shrinks and pops up with the new one.
   auto* fox = QelBase::UCenter::SkinManager::Instance()->GetSkinGroup("Character")->Skins.at(1).get();
   Skins().SelectSkin(fox, engine::Color(1, 0, 0, 1));
-  SkinModel* chosen = Skins().GetSelectedSkin();
+  SkinModel* chosen = Skins().GetSelectedSkin().get();
   Skins().ChangeSkin(*chosen, engine::Color(1, 0, 0, 1));
   Frames(1);
   EXPECT_EQ(Worn(Player()), chosen);
@@ -84,7 +84,7 @@ TEST_F(SkinModelTest, ChangesMadeWhileTheLastOnePlaysLeaveThePedestalWithTheLate
 TEST_F(SkinModelTest, PaletteIndicesWrapAndEachSetColorAddsOneTrailPerAnchor) {
   ASSERT_FALSE(Skins().Colors.empty());
   EXPECT_EQ(Skins().GetColorByIndex(static_cast<int>(Skins().Colors.size())), Skins().Colors[0]);
-  SkinModel* rival = Skins().GetSkin(2, 1);
+  SkinModel* rival = Skins().GetSkin(2, 1).get();
   ASSERT_NE(rival, nullptr);
   const std::size_t anchors = rival->trailAnchors.size();
   ASSERT_GE(anchors, 2u);

@@ -368,16 +368,13 @@ void AdsSdk::SetAutomaticDelay(double seconds) { S().delay = std::max(0.0, secon
 void AdsSdk::SetBehaviour(AdsBehaviour behaviour) { S().behaviour = behaviour; }
 AdsBehaviour AdsSdk::Behaviour() { return S().behaviour; }
 
-bool AdsSdk::ParseBehaviour(std::string_view name, AdsBehaviour& behaviour) {
+std::optional<AdsBehaviour> AdsSdk::ParseBehaviour(std::string_view name) {
   constexpr std::pair<std::string_view, AdsBehaviour> kNames[] = {
       {"fill", AdsBehaviour::Fill}, {"nofill", AdsBehaviour::NoFill}, {"fail", AdsBehaviour::Fail}, {"slow", AdsBehaviour::Slow}};
   for (const auto& [n, b] : kNames) {
-    if (n == name) {
-      behaviour = b;
-      return true;
-    }
+    if (n == name) return b;
   }
-  return false;
+  return std::nullopt;
 }
 
 void AdsSdk::SetViewerPresent(bool present) { S().viewer = present; }

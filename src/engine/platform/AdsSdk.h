@@ -173,8 +173,8 @@ class AdsSdk {
   static void SetAutomaticDelay(double seconds);
   static void SetBehaviour(AdsBehaviour behaviour);
   static AdsBehaviour Behaviour();
-  // "fill", "nofill", "fail" or "slow"; false for any other name.
-  static bool ParseBehaviour(std::string_view name, AdsBehaviour& behaviour);
+  // "fill", "nofill", "fail" or "slow"; none for any other name.
+  static std::optional<AdsBehaviour> ParseBehaviour(std::string_view name);
 
   // Something draws the ads for a person, who closes full-screen ones.
   static void SetViewerPresent(bool present);

@@ -50,8 +50,8 @@ AtlasGlyph GlyphAtlas::Rasterise(const FontFace& face, unsigned glyph, int pixel
     out.width = out.height = 0;
     return out;
   }
-  int page = 0, x = 0, y = 0;
-  if (!Place(out.width, out.height, page, x, y)) {
+  const std::optional<Slot> slot = Place(out.width, out.height);
+  if (!slot) {
     if (!reportedTooLarge_) {
       reportedTooLarge_ = true;
       Log::Warning("Text: a glyph of " + std::to_string(pixelSize) + " px does not fit an atlas page of " +
@@ -60,6 +60,7 @@ AtlasGlyph GlyphAtlas::Rasterise(const FontFace& face, unsigned glyph, int pixel
     out.width = out.height = 0;
     return out;
   }
+  const auto [page, x, y] = *slot;
   Texture2D& texture = *pages_[static_cast<std::size_t>(page)];
   std::vector<std::uint8_t>& pixels = texture.pixels();
   for (int row = 0; row < out.height; ++row) {
@@ -74,35 +75,31 @@ AtlasGlyph GlyphAtlas::Rasterise(const FontFace& face, unsigned glyph, int pixel
   return out;
 }
 
-bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
+std::optional<GlyphAtlas::Slot> GlyphAtlas::Place(int width, int height) {
   int cellWidth = width + 2 * kPadding, cellHeight = height + 2 * kPadding;
-  if (cellWidth > pageSize_ || cellHeight > pageSize_) return false;
+  if (cellWidth > pageSize_ || cellHeight > pageSize_) return std::nullopt;
   auto take = [&](Shelf& shelf) {
-    page = static_cast<int>(pages_.size()) - 1;
-    x = shelf.x + kPadding;
-    y = shelf.y + kPadding;
+    const Slot slot{static_cast<int>(pages_.size()) - 1, shelf.x + kPadding, shelf.y + kPadding};
     shelf.x += cellWidth;
+    return slot;
   };
   if (!pages_.empty()) {
     // A shelf of about the glyph's height first, so that small glyphs do not take tall rows.
     for (Shelf& shelf : shelves_) {
       if (shelf.height >= cellHeight && shelf.height <= cellHeight + cellHeight / 4 + 2 &&
           shelf.x + cellWidth <= pageSize_) {
-        take(shelf);
-        return true;
+        return take(shelf);
       }
     }
     int nextY = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
     if (nextY + cellHeight <= pageSize_) {
       shelves_.push_back({nextY, cellHeight, 0});
-      take(shelves_.back());
-      return true;
+      return take(shelves_.back());
     }
     // The page is full in height: any shelf tall enough, before opening a page.
     for (Shelf& shelf : shelves_) {
       if (shelf.height >= cellHeight && shelf.x + cellWidth <= pageSize_) {
-        take(shelf);
-        return true;
+        return take(shelf);
       }
     }
   }
@@ -111,8 +108,7 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
   dirty_.push_back(false);
   shelves_.clear();
   shelves_.push_back({0, cellHeight, 0});
-  take(shelves_.back());
-  return true;
+  return take(shelves_.back());
 }
 
 void GlyphAtlas::FlushChanges() {

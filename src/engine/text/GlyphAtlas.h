@@ -53,8 +53,12 @@ class GlyphAtlas {
     int y, height, x;
   };
   AtlasGlyph Rasterise(const FontFace& face, unsigned glyph, int pixelSize);
-  // A free place of the size, or false when the glyph cannot fit even on an empty page.
-  bool Place(int width, int height, int& page, int& x, int& y);
+  // Where a glyph goes: a page and its top-left pixel there.
+  struct Slot {
+    int page, x, y;
+  };
+  // A free place of the size, or none when the glyph cannot fit even on an empty page.
+  std::optional<Slot> Place(int width, int height);
 
   int pageSize_;
   std::vector<std::unique_ptr<Texture2D>> pages_;

@@ -43,12 +43,11 @@ RectTransform* ScrollRect::view() const {
   return GetComponent<RectTransform>();
 }
 
-void ScrollRect::Bounds(Rect& viewBounds, Rect& contentBounds) const {
+ScrollRect::Extents ScrollRect::Bounds() const {
   RectTransform* v = view();
   RectTransform* c = content.get();
-  viewBounds = v ? v->rect() : Rect{};
-  contentBounds = {};
-  if (!v || !c) return;
+  const Rect viewBounds = v ? v->rect() : Rect{};
+  if (!v || !c) return {viewBounds, {}};
   Vector3 corners[4];
   c->GetWorldCorners(corners);
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -68,14 +67,13 @@ void ScrollRect::Bounds(Rect& viewBounds, Rect& contentBounds) const {
     float& s = Axis(size, axis);
     if (s < viewSize) s = viewSize;
   }
-  contentBounds = {centre.x - size.x * c->pivot.x, centre.y - size.y * c->pivot.y, size.x, size.y};
+  return {viewBounds, {centre.x - size.x * c->pivot.x, centre.y - size.y * c->pivot.y, size.x, size.y}};
 }
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   Vector2 offset{};
   if (movementType == MovementType::Unrestricted) return offset;
-  Rect v, c;
-  Bounds(v, c);
+  const auto [v, c] = Bounds();
   if (horizontal) {
     const float min = c.x + delta.x, max = c.x + c.width + delta.x;
     if (min > v.x) offset.x = v.x - min;
@@ -98,33 +96,34 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
   if (!(position == now)) c->setAnchoredPosition(position);
 }
 
-bool ScrollRect::LocalCursor(Vector2 screen, Vector2& local) const {
+std::optional<Vector2> ScrollRect::LocalCursor(Vector2 screen) const {
   RectTransform* v = view();
-  if (!v) return false;
+  if (!v) return std::nullopt;
   Vector3 p = v->transform().InverseTransformPoint({screen.x, screen.y, v->transform().position().z});
-  local = {p.x, p.y};
-  return true;
+  return Vector2{p.x, p.y};
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*eventData*/) { velocity_ = {}; }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& eventData) {
-  if (!content || !LocalCursor(eventData.position, pointerStart_)) return;
+  if (!content) return;
+  const std::optional<Vector2> start = LocalCursor(eventData.position);
+  if (!start) return;
+  pointerStart_ = *start;
   contentStart_ = content->anchoredPosition();
   dragging_ = true;
 }
 
 void ScrollRect::OnDrag(const PointerEventData& eventData) {
   if (!dragging_ || !content) return;
-  Vector2 local;
-  if (!LocalCursor(eventData.position, local)) return;
-  Vector2 position = contentStart_ + (local - pointerStart_);
+  const std::optional<Vector2> local = LocalCursor(eventData.position);
+  if (!local) return;
+  Vector2 position = contentStart_ + (*local - pointerStart_);
   // Past an edge the content stretches less and less the further it is pulled.
   Vector2 offset = CalculateOffset(position - content->anchoredPosition());
   position += offset;
   if (movementType == MovementType::Elastic) {
-    Rect v, c;
-    Bounds(v, c);
+    const auto [v, c] = Bounds();
     if (offset.x != 0) position.x -= RubberDelta(offset.x, v.width);
     if (offset.y != 0) position.y -= RubberDelta(offset.y, v.height);
   }
@@ -163,8 +162,7 @@ void ScrollRect::LateUpdate() {
     Vector2 moved = (c->anchoredPosition() - prevPosition_) / dt;
     velocity_ = Vector2::Lerp(velocity_, moved, dt * 10);
   }
-  Rect v, b;
-  Bounds(v, b);
+  const auto [v, b] = Bounds();
   const Vector2 now = c->anchoredPosition();
   if (!hasPrev_ || !(v == prevView_) || !(b == prevContent_) || !(now == prevPosition_)) {
     const bool first = !hasPrev_;
@@ -177,8 +175,7 @@ void ScrollRect::LateUpdate() {
 }
 
 Vector2 ScrollRect::normalizedPosition() const {
-  Rect v, c;
-  Bounds(v, c);
+  const auto [v, c] = Bounds();
   Vector2 result{};
   for (int axis = 0; axis < 2; ++axis) {
     const float viewMin = axis == 0 ? v.x : v.y, contentMin = axis == 0 ? c.x : c.y;
@@ -195,8 +192,7 @@ Vector2 ScrollRect::normalizedPosition() const {
 void ScrollRect::SetNormalizedAxis(float value, int axis) {
   RectTransform* c = content.get();
   if (!c) return;
-  Rect v, b;
-  Bounds(v, b);
+  const auto [v, b] = Bounds();
   const float range = axis == 0 ? b.width - v.width : b.height - v.height;
   const float viewMin = axis == 0 ? v.x : v.y, contentMin = axis == 0 ? b.x : b.y;
   const float desiredMin = viewMin - value * range;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -60,11 +62,15 @@ class ScrollRect : public Component,
 
  private:
   RectTransform* view() const;
-  // The content's and the viewport's rectangles in the viewport's plane.
-  void Bounds(Rect& viewBounds, Rect& contentBounds) const;
+  // The viewport's and the content's rectangles in the viewport's plane.
+  struct Extents {
+    Rect view, content;
+  };
+  Extents Bounds() const;
   Vector2 CalculateOffset(Vector2 delta) const;
   void SetContentAnchoredPosition(Vector2 position);
-  bool LocalCursor(Vector2 screen, Vector2& local) const;
+  // The screen point in the viewport's plane; none without a viewport.
+  std::optional<Vector2> LocalCursor(Vector2 screen) const;
   void SetNormalizedAxis(float value, int axis);
 
   Vector2 velocity_{};

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/Cli.h"
 #include "engine/core/ParseNumber.h"
@@ -98,7 +99,9 @@ void DeclareSimOptions(CLI::App& cli, SimOptions& o, bool& sawMatches) {
            });
   AddValue(cli, "--ads", "MODE", "how the stand-in ad network answers: fill (default), nofill, fail, slow",
            [&o](const std::string& text) -> std::string {
-             if (!engine::AdsSdk::ParseBehaviour(text, o.ads)) return "--ads needs one of fill, nofill, fail, slow; not '" + text + "'";
+             const std::optional<engine::AdsBehaviour> ads = engine::AdsSdk::ParseBehaviour(text);
+             if (!ads) return "--ads needs one of fill, nofill, fail, slow; not '" + text + "'";
+             o.ads = *ads;
              return {};
            });
   AddValue(cli, "--careers", "K",
