@@ -520,6 +520,36 @@ TEST_F(SceneLoopTest, AHookRunsForEveryClassThatOverridesIt) {
                                    "late.LateUpdate", "loud.Update", "loud.Update", "late.LateUpdate"}));
 }
 
+// A search by type keeps what it found between searches: components made afterwards, of the
+// type or of a subclass, join in creation order, ended ones leave, inactive ones show only when
+// asked for.
+TEST_F(SceneLoopTest, SearchesByTypeFollowTheComponentsMadeAndEnded) {
+  auto names = [&](bool includeInactive) {
+    Lines out;
+    for (Probe* p : scene().FindObjectsOfType<Probe>(includeInactive)) out.push_back(p->gameObject().name());
+    return out;
+  };
+  auto& a = GameObject::Create("a").AddComponent<Probe>("a");
+  GameObject::Create("quiet").AddComponent<Quiet>();
+  EXPECT_EQ(names(false), (Lines{"a"}));
+  EXPECT_EQ(scene().FindObjectOfType<Quiet>(), scene().FindObjectsOfType<Quiet>().front());
+  GameObject& b = GameObject::Create("b");
+  b.AddComponent<Probe>("b");
+  GameObject::Create("loud").AddComponent<LoudSubclass>();
+  GameObject::Create("c").AddComponent<Probe>("c");
+  EXPECT_EQ(names(false), (Lines{"a", "b", "c"}));
+  EXPECT_EQ(scene().FindObjectsOfType<Quiet>().size(), 2u) << "a subclass is found as its base";
+  b.SetActive(false);
+  engine::Destroy(a);
+  Frames(1);
+  EXPECT_EQ(names(false), (Lines{"c"}));
+  EXPECT_EQ(names(true), (Lines{"b", "c"}));
+  engine::Destroy(b);
+  Frames(1);
+  GameObject::Create("d").AddComponent<Probe>("d");
+  EXPECT_EQ(names(true), (Lines{"c", "d"}));
+}
+
 }  // namespace hooks
 
 }  // namespace

@@ -57,7 +57,9 @@ void Scene::Register(Component& c) {
   c.order_ = nextOrder_++;
   c.hookClass_ = &HookClassOf(c);
   components_.push_back(&c);
-  ++componentsVersion_;
+  for (auto& [type, found] : typeMatches_) {
+    if (void* t = found.cast(&c)) found.matches.push_back({&c, t});
+  }
   if (buildDepth_ > 0) pendingAwake_.emplace_back(&c);
   else if (c.gameObject().activeInHierarchy()) Awaken(c);
 }
@@ -127,6 +129,12 @@ void Scene::UpdateHooks(Component& c) {
 void Scene::LeftEmpty(Component& c, std::uint8_t hook) {
   c.hookClass_->skips |= hook;
   UpdateHooks(c);
+}
+
+void Scene::PruneTypeMatches() {
+  for (auto& [type, found] : typeMatches_) {
+    std::erase_if(found.matches, [](const TypeMatch& m) { return m.component->ending_; });
+  }
 }
 
 void Scene::BeginBuild() { ++buildDepth_; }
@@ -262,7 +270,7 @@ void Scene::DestroyNow(GameObject& root) {
     for (std::size_t i = 0; i < go->components_.size(); ++i) EndComponent(*go->components_[i]);
   }
   root.transform().DetachFromParent();
-  ++componentsVersion_;
+  PruneTypeMatches();
   for (Component*& c : components_) {
     if (c && c->ending_) c = nullptr;
   }
@@ -292,7 +300,7 @@ void Scene::EndComponent(Component& c) {
 void Scene::DestroyNow(Component& c) {
   if (c.ending_) return;
   EndComponent(c);
-  ++componentsVersion_;
+  PruneTypeMatches();
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) {
     if (iterating_ == 0) components_.erase(it);
@@ -335,7 +343,7 @@ void Scene::Clear() {
       }
     }
     routines_.Clear();
-    ++componentsVersion_;
+    PruneTypeMatches();
     for (Component*& c : components_) {
       if (c && c->ending_) c = nullptr;
     }

@@ -108,28 +108,36 @@ class Scene {
   friend class GameObject;
   friend class Component;
 
-  // The components that are a T, in creation order, found once per change of the scene's set of
-  // components instead of casting every component on every search.
+  // The components that are a T, in creation order: cast once when a type is first searched
+  // for, then kept up to date as components are made (each is cast to every searched type) and
+  // end, instead of casting every component on every search.
   struct TypeMatch {
     Component* component;
     void* cast;  // the component as a T*
   };
   struct TypeMatches {
-    std::uint64_t version = ~std::uint64_t{0};
+    void* (*cast)(Component*) = nullptr;
     std::vector<TypeMatch> matches;
   };
   template <class T>
+  static void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  template <class T>
   const std::vector<TypeMatch>& MatchesOf() const {
-    TypeMatches& found = typeMatches_[typeid(T)];
-    if (found.version != componentsVersion_) {
-      found.version = componentsVersion_;
-      found.matches.clear();
+    auto [it, added] = typeMatches_.try_emplace(typeid(T));
+    TypeMatches& found = it->second;
+    if (added) {
+      found.cast = &CastTo<T>;
       for (Component* c : components_) {
-        if (auto* t = c ? dynamic_cast<T*>(c) : nullptr) found.matches.push_back({c, t});
+        if (!c || c->ending_) continue;
+        if (void* t = found.cast(c)) found.matches.push_back({c, t});
       }
     }
     return found.matches;
   }
+  // Drops the ending components from the kept matches, before they are freed.
+  void PruneTypeMatches();
 
   GameObject& NewObject(std::string name, Transform* parent);
   void Register(Component& c);
@@ -166,7 +174,6 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where one has ended
   std::array<HookList, kHookCount> hooks_;
-  std::uint64_t componentsVersion_ = 0;  // changes whenever components_ gains or loses one
   mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
   std::uint64_t nextOrder_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
