@@ -72,6 +72,25 @@ std::vector<int> HierarchyPath(const Transform& t, const std::vector<GameObject*
 
 }  // namespace
 
+bool UiSystem::Drawn(const Entry& e) {
+  return e.tree && e.canvas && e.canvas->isActiveAndEnabled() && e.canvas->isRootCanvas();
+}
+
+// Whether groups of two different canvases share a sort order: only then does hierarchy order
+// settle anything, and finding it walks the scene.
+bool UiSystem::SortOrdersTie() const {
+  std::vector<std::pair<int, const detail::CanvasTree*>> orders;
+  for (const Entry& e : canvases_) {
+    if (!Drawn(e)) continue;
+    for (const detail::DrawGroup& g : e.tree->groups) orders.emplace_back(g.sortOrder, e.tree.get());
+  }
+  std::sort(orders.begin(), orders.end());
+  for (std::size_t i = 1; i < orders.size(); ++i) {
+    if (orders[i].first == orders[i - 1].first && orders[i].second != orders[i - 1].second) return true;
+  }
+  return false;
+}
+
 // Canvases (and nested canvases that sort themselves) by sort order, then hierarchy order.
 std::vector<UiSystem::GroupRef> UiSystem::DrawOrder() {
   struct Keyed {
@@ -81,21 +100,10 @@ std::vector<UiSystem::GroupRef> UiSystem::DrawOrder() {
     GroupRef ref;
   };
   std::vector<Keyed> keyed;
-  // Hierarchy order only settles ties between groups of two canvases that share a sort order;
-  // finding it walks the scene, so it is found only when there is such a tie.
-  std::vector<std::pair<int, const detail::CanvasTree*>> orders;
-  for (const Entry& e : canvases_) {
-    if (!e.tree || !e.canvas || !e.canvas->isActiveAndEnabled() || !e.canvas->isRootCanvas()) continue;
-    for (const detail::DrawGroup& g : e.tree->groups) orders.emplace_back(g.sortOrder, e.tree.get());
-  }
-  std::sort(orders.begin(), orders.end());
-  bool needPaths = false;
-  for (std::size_t i = 1; i < orders.size() && !needPaths; ++i) {
-    needPaths = orders[i].first == orders[i - 1].first && orders[i].second != orders[i - 1].second;
-  }
+  const bool needPaths = SortOrdersTie();
   std::vector<GameObject*> sceneRoots;
   for (const Entry& e : canvases_) {
-    if (!e.tree || !e.canvas || !e.canvas->isActiveAndEnabled() || !e.canvas->isRootCanvas()) continue;
+    if (!Drawn(e)) continue;
     if (needPaths && sceneRoots.empty()) sceneRoots = e.canvas->gameObject().scene().RootObjects();
     std::vector<int> path = needPaths ? HierarchyPath(e.canvas->transform(), sceneRoots) : std::vector<int>{};
     for (std::size_t g = 0; g < e.tree->groups.size(); ++g) {
@@ -132,6 +140,44 @@ bool UiSystem::UpdateLayout() {
 
 bool UiSystem::drawn() const { return Time::frameCount() - collectedFrame_ <= 1; }
 
+namespace {
+
+// Appends one group's mesh to the frame's; a run that continues the last draw in the same state
+// joins it: the index ranges are consecutive, so one draw covers both in the same order.
+void AppendGroup(UiMesh& out, const UiMesh& mesh) {
+  const std::uint32_t base = static_cast<std::uint32_t>(out.vertices.size());
+  const std::uint32_t indexBase = static_cast<std::uint32_t>(out.indices.size());
+  out.vertices.insert(out.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+  for (std::uint32_t i : mesh.indices) out.indices.push_back(base + i);
+  for (const UiDrawCommand& c : mesh.commands) {
+    UiDrawCommand* last = out.commands.empty() ? nullptr : &out.commands.back();
+    if (c.kind == UiDrawCommand::Kind::Triangles && last && last->kind == UiDrawCommand::Kind::Triangles &&
+        last->texture == c.texture && last->clipped == c.clipped && (!c.clipped || last->clipRect == c.clipRect) &&
+        last->firstIndex + last->indexCount == indexBase + c.firstIndex) {
+      last->indexCount += c.indexCount;
+      continue;
+    }
+    UiDrawCommand copy = c;
+    if (copy.kind == UiDrawCommand::Kind::Triangles) copy.firstIndex += indexBase;
+    out.commands.push_back(std::move(copy));
+  }
+}
+
+// The frame's mesh: every group's, in draw order.
+void JoinGroups(UiMesh& out, const std::vector<const detail::DrawGroup*>& groups) {
+  out.Clear();
+  std::size_t vertexCount = 0, indexCount = 0;
+  for (const detail::DrawGroup* g : groups) {
+    vertexCount += g->mesh.vertices.size();
+    indexCount += g->mesh.indices.size();
+  }
+  out.vertices.reserve(vertexCount);
+  out.indices.reserve(indexCount);
+  for (const detail::DrawGroup* g : groups) AppendGroup(out, g->mesh);
+}
+
+}  // namespace
+
 void UiSystem::Collect(UiMesh& out) {
   collectedFrame_ = Time::frameCount();
   UpdateLayout();
@@ -145,44 +191,21 @@ void UiSystem::Collect(UiMesh& out) {
   std::vector<const detail::DrawGroup*> groups;
   groups.reserve(order.size());
   for (const GroupRef& g : order) groups.push_back(&g.tree->groups[static_cast<std::size_t>(g.group)]);
-  if (lastOut_ == &out && out.version == lastOutVersion_ && out.vertices.size() == lastVertexCount_ &&
-      lastOutContentVersion_ == contentVersion_ && groups == lastOrder_) {
-    return;
-  }
+  if (OutStillCurrent(out, groups)) return;
   lastOrder_ = groups;
-  out.Clear();
-  std::size_t vertexCount = 0, indexCount = 0;
-  for (const detail::DrawGroup* g : groups) {
-    vertexCount += g->mesh.vertices.size();
-    indexCount += g->mesh.indices.size();
-  }
-  out.vertices.reserve(vertexCount);
-  out.indices.reserve(indexCount);
-  for (const detail::DrawGroup* g : groups) {
-    const std::uint32_t base = static_cast<std::uint32_t>(out.vertices.size());
-    const std::uint32_t indexBase = static_cast<std::uint32_t>(out.indices.size());
-    out.vertices.insert(out.vertices.end(), g->mesh.vertices.begin(), g->mesh.vertices.end());
-    for (std::uint32_t i : g->mesh.indices) out.indices.push_back(base + i);
-    for (const UiDrawCommand& c : g->mesh.commands) {
-      UiDrawCommand* last = out.commands.empty() ? nullptr : &out.commands.back();
-      // Neighbouring runs of two canvases merge when their state matches: the index ranges
-      // are consecutive, so one draw covers both in the same order.
-      if (c.kind == UiDrawCommand::Kind::Triangles && last && last->kind == UiDrawCommand::Kind::Triangles &&
-          last->texture == c.texture && last->clipped == c.clipped && (!c.clipped || last->clipRect == c.clipRect) &&
-          last->firstIndex + last->indexCount == indexBase + c.firstIndex) {
-        last->indexCount += c.indexCount;
-        continue;
-      }
-      UiDrawCommand copy = c;
-      if (copy.kind == UiDrawCommand::Kind::Triangles) copy.firstIndex += indexBase;
-      out.commands.push_back(std::move(copy));
-    }
-  }
+  JoinGroups(out, groups);
   ++out.version;
   lastOut_ = &out;
   lastOutVersion_ = out.version;
   lastVertexCount_ = out.vertices.size();
   lastOutContentVersion_ = contentVersion_;
+}
+
+// The mesh handed out last time, untouched since, of the same groups in the same order, none of
+// which drew anything new.
+bool UiSystem::OutStillCurrent(const UiMesh& out, const std::vector<const detail::DrawGroup*>& groups) const {
+  return lastOut_ == &out && out.version == lastOutVersion_ && out.vertices.size() == lastVertexCount_ &&
+         lastOutContentVersion_ == contentVersion_ && groups == lastOrder_;
 }
 
 std::vector<UiRaycastHit> UiSystem::Raycast(Vector2 screenPoint) {

@@ -52,7 +52,11 @@ class UiSystem : public SceneSystem {
     detail::CanvasTree* tree;
     int group;
   };
+  // A root canvas laid out for this frame.
+  static bool Drawn(const Entry& e);
+  bool SortOrdersTie() const;
   std::vector<GroupRef> DrawOrder();
+  bool OutStillCurrent(const UiMesh& out, const std::vector<const detail::DrawGroup*>& groups) const;
 
   std::uint64_t structureVersion_ = 1;
   std::vector<Entry> canvases_;
