@@ -12,6 +12,7 @@
 #include "combat/player/PlayerStateController.h"
 #include "combat/camera/RigCamTarget.h"
 #include "combat/input/SnowInputDirector.h"
+#include "engine/platform/Motion.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -163,7 +164,13 @@ void HitFlash::Update() {
     Restore();
     return;
   }
-  const bool lit = static_cast<int>(t / kPulseSeconds) != 1;
+  // Lit, dark, lit again; with reduced motion one pulse only, so that nothing blinks.
+  const int pulse = static_cast<int>(t / kPulseSeconds);
+  if (engine::Motion::reduced() && pulse >= 1) {
+    Restore();
+    return;
+  }
+  const bool lit = pulse != 1;
   for (auto& [material, color] : saved_) {
     material->setColor(lit ? engine::Color{kFlashColor.r, kFlashColor.g, kFlashColor.b, color.a} : color);
   }

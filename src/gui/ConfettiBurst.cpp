@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Motion.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,8 @@
 using gui::CosmeticRandom;
 
 void ConfettiBurst::Play() {
+  // No rain of turning pieces for a player who asked for less motion.
+  if (engine::Motion::reduced()) return;
   auto* area = GetComponent<engine::RectTransform>();
   const engine::Rect r = area ? area->rect() : engine::Rect{-540, -960, 1080, 1920};
   state_.assign(pieces.size(), Piece{});

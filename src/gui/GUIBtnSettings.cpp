@@ -19,6 +19,8 @@ void GUIBtnSettings::Start() {
     if (VibrationButton) VibrationButton->Init(config->RPEnableVibration);
     if (SoundButton) SoundButton->Init(config->RPEnableSound);
     if (MusicButton) MusicButton->Init(config->RPEnableMusic);
+    if (ReducedMotionButton) ReducedMotionButton->Init(config->RPReducedMotion);
+    if (TextSizeTab) TextSizeTab->Init(config->RPTextSize);
     if (QualityTab) QualityTab->Init(config->RPRenderQuality);
   }
   Panel().SetActive(GSC::NowStateIs(GSC::GUIBtnSettings));

@@ -13,8 +13,8 @@ class KVDataStore;
 // The game's global switches and the two user settings of the settings panel. The switches
 // select between variants of the rules and screens; they are scene content and are read at the
 // moment each rule applies, so a change takes effect at once. The vibration, sound and music
-// switches are kept in the store "AppRimeholt" and handed to the vibration control and the
-// speaker.
+// switches, the text size and reduced motion are kept in the store "AppRimeholt" and handed to
+// the vibration control, the speaker, the text engine and the effects.
 class InitConfigManager : public QelBase::SingletonDefine<InitConfigManager> {
  public:
   static constexpr const char* StoreName = "AppRimeholt";
@@ -23,10 +23,19 @@ class InitConfigManager : public QelBase::SingletonDefine<InitConfigManager> {
   // The sound and music switches, each a true or false of its own; a missing one is on.
   static constexpr const char* SoundKey = "Sound";
   static constexpr const char* MusicKey = "Music";
+  // The text size, a step of TextScales (0 when missing), and reduced motion (off when missing).
+  static constexpr const char* TextSizeKey = "TextSize";
+  static constexpr const char* ReducedMotionKey = "ReduceMotion";
+  // What each text size step multiplies the interface's font sizes by: normal, large, larger.
+  static constexpr float TextScales[] = {1.0f, 1.2f, 1.4f};
+  static constexpr std::int32_t TextSizeSteps = 3;
 
   engine::ReactiveProperty<bool> RPEnableVibration{true};
   engine::ReactiveProperty<bool> RPEnableSound{true};
   engine::ReactiveProperty<bool> RPEnableMusic{true};
+  // The settings panel's text size tab (a step of TextScales) and reduced motion switch.
+  engine::ReactiveProperty<std::int32_t> RPTextSize{0};
+  engine::ReactiveProperty<bool> RPReducedMotion{false};
   // The selected tab of the settings panel's quality choice. Nothing applies it to rendering
   // yet, so it is held in memory only.
   engine::ReactiveProperty<std::int32_t> RPRenderQuality{0};

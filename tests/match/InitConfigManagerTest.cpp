@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "base/datastore/KVDataStore.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Motion.h"
+#include "engine/ui/TextEngine.h"
 #include "services/VibrateCtrl.h"
 #include "support/SceneFixture.h"
 
@@ -142,6 +146,51 @@ TEST_F(InitConfigManagerTest, TheSoundAndMusicSwitchesPersistEachUnderItsOwnKey)
     EXPECT_EQ(engine::Audio::musicOn(), c.music);
     Restart();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The text size and reduced motion: normal and off when nothing is stored (and nothing is
+// stored for them), kept under their own keys once chosen, handed to the text engine and the
+// effects at start-up; a step out of range reads as the nearest one there is.
+TEST_F(InitConfigManagerTest, TheTextSizeAndReducedMotionPersistEachUnderItsOwnKey) {
+  InitConfigManager& first = Start();
+  EXPECT_EQ(first.RPTextSize.Value(), 0);
+  EXPECT_FALSE(first.RPReducedMotion.Value());
+  EXPECT_EQ(engine::TextEngine::sizeScale(), 1.0f);
+  EXPECT_EQ(StoredAfterRestart("TextSize"), "absent");
+  EXPECT_EQ(Store()->GetString("ReduceMotion", "absent"), "absent");
+
+  struct Case {
+    std::int32_t step;
+    bool reduced;
+    const char* storedStep;  // what the store holds afterwards
+  };
+  for (const Case c : {Case{2, true, "2"}, Case{1, false, "1"}, Case{0, true, "0"}, Case{9, false, "2"},
+                       Case{-3, false, "0"}}) {
+    SCOPED_TRACE("step " + std::to_string(c.step) + (c.reduced ? ", reduced" : ""));
+    InitConfigManager& config = Start();
+    config.RPTextSize.SetValue(c.step);
+    config.RPReducedMotion.SetValue(c.reduced);
+    const std::int32_t kept = std::clamp<std::int32_t>(c.step, 0, InitConfigManager::TextSizeSteps - 1);
+    EXPECT_EQ(engine::TextEngine::sizeScale(), InitConfigManager::TextScales[kept]);
+    EXPECT_EQ(engine::Motion::reduced(), c.reduced);
+    EXPECT_EQ(StoredAfterRestart("TextSize"), c.storedStep);
+    EXPECT_EQ(Store()->GetString("ReduceMotion", "absent") == "True", c.reduced);
+    // A fresh run starts from what was stored.
+    EXPECT_EQ(engine::TextEngine::sizeScale(), 1.0f) << "a new run starts at the normal size";
+    InitConfigManager& restarted = Start();
+    EXPECT_EQ(restarted.RPTextSize.Value(), kept);
+    EXPECT_EQ(engine::TextEngine::sizeScale(), InitConfigManager::TextScales[kept]);
+    EXPECT_EQ(engine::Motion::reduced(), c.reduced);
+    Restart();
+  }
+  // A store written by another build with a step this one lacks.
+  Store()->Set("TextSize", std::int32_t{7});
+  Restart();
+  EXPECT_EQ(Start().RPTextSize.Value(), InitConfigManager::TextSizeSteps - 1);
 }
 
 }  // namespace

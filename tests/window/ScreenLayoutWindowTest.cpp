@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextEngine.h"
 #include "engine/ui/UiBatcher.h"
 #include "gui/FlowClickFixture.h"
 #include "gui/GUIRivalMatch.h"
@@ -28,6 +29,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "match/HoltPlayManager.h"
+#include "match/InitConfigManager.h"
 #include "window/OffscreenScreen.h"
 
 namespace {
@@ -39,7 +41,8 @@ using engine::Vector3;
 // cut-outs take the top and bottom edges (portrait) or the sides (landscape): each text and
 // button lies inside the screen and its safe area, each text inside its own box, and no two
 // texts of a screen cover each other. With RIMEHOLT_SCREENSHOTS=DIR each screen is kept as
-// DIR/<screen>-<language>-<orientation>.png.
+// DIR/<screen>-<language>-<orientation>.png. All of it at the normal text size and at the
+// largest the settings offer (those pictures end in "-larger").
 class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_support::FlowClickFixture> {
  protected:
   struct Orientation {
@@ -224,7 +227,7 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
     Render();
     gfx::Image shown = Render();
     testing_support::OffscreenScreen::Keep(shown, "RIMEHOLT_SCREENSHOTS",
-                                           screen + "-" + language_ + "-" + o.name);
+                                           screen + "-" + language_ + "-" + o.name + textSize_);
     const Rect whole{0, 0, static_cast<float>(o.width), static_cast<float>(o.height)};
     const Rect safe = engine::Screen::safeArea();
     std::vector<engine::Text*> texts = Texts(canvases);
@@ -391,20 +394,36 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
 
   const Orientation* orientation_ = nullptr;
   std::string language_;
+  std::string textSize_;  // empty at the normal size, else "-" and the size's name
 };
 
 TEST_F(ScreenLayoutWindowTest, EveryScreenFitsPortraitAndLandscapeInEveryLanguage) {
   const Orientation orientations[] = {{"portrait", 540, 960, 90, 60, 0, 0}, {"landscape", 960, 540, 0, 30, 90, 60}};
   const char* languages[] = {"en", "zh", "ja", "ko", "es", "fr", "ru", "de", "it", "pt"};
+  struct TextSize {
+    const char* name;
+    std::int32_t step;
+  };
+  const TextSize sizes[] = {{"", 0}, {"-larger", InitConfigManager::TextSizeSteps - 1}};
   for (const Orientation& o : orientations) {
     screen_.Close();
     screen_.Open(o.width, o.height);
+    for (const TextSize& size : sizes)
     for (const char* language : languages) {
-      SCOPED_TRACE(std::string(language) + " " + o.name);
+      SCOPED_TRACE(std::string(language) + " " + o.name + size.name);
       orientation_ = &o;
       language_ = language;
+      textSize_ = size.name;
       Restart();
       StartGame(language, 5);
+      // Chosen on the settings panel, as a player would; the choice stays with the data for
+      // the next run.
+      if (engine::TextEngine::sizeScale() != InitConfigManager::TextScales[size.step]) {
+        Click("Settings Button");
+        Click("Text Size " + std::to_string(size.step));
+        Click("Back Button");
+      }
+      ASSERT_EQ(engine::TextEngine::sizeScale(), InitConfigManager::TextScales[size.step]);
       engine::Screen::SetSize(o.width, o.height);
       engine::Screen::SetSafeArea({static_cast<float>(o.left), static_cast<float>(o.bottom),
                                    static_cast<float>(o.width - o.left - o.right),

@@ -1,5 +1,7 @@
 #include "combat/camera/PlayCamState.h"
 
+#include "engine/platform/Motion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,6 +67,8 @@ void PlayCamState::Start() {
 void PlayCamState::ShakeForHit(engine::Vector3 knockBack) {
   // Only while the camera follows the player; a knock-back of a 0.6 ball is about 1950 long.
   if (!cameraRig || !cameraRig->isActiveAndEnabled() || !Player || cameraRig->Target != &Player->gameObject()) return;
+  // A player who asked for less motion gets the hit's flash and sound without the jolt.
+  if (engine::Motion::reduced()) return;
   const float strength = std::clamp(knockBack.magnitude() / 1950.0f, 0.5f, 2.5f);
   cameraRig->Shake(ShakeAmplitude * strength, ShakeSeconds);
 }

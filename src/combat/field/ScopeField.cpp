@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Motion.h"
 #include "engine/render/Renderers.h"
 #include "engine/tween/Tween.h"
 #include "services/GameSounds.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr Color kFlashRed{1.5f, 0.5f, 0.5f, 2.0f};
 constexpr float kFlashSeconds = 0.6f;
+// With reduced motion a breaking part takes on a milder red once and holds it until it falls,
+// instead of flashing twice: the warning stays, the flicker goes.
+constexpr Color kCalmRed{1.2f, 0.65f, 0.65f, 1.0f};
 constexpr float kFallSeconds = 4.0f;
 constexpr float kFallToHeight = -20.0f;
 
@@ -110,9 +114,12 @@ engine::Routine ScopeField::BreakPart(int idx) {
   for (int flash = 0; flash < 2; ++flash) {
     // Each red flash of a breaking part cracks.
     if (part) GameSounds::At(GameSounds::kFieldCrack, part->transform().position(), flash == 0 ? 0.7f : 1.0f);
-    if (part) ColourFirstTwoMaterials(*part, kFlashRed, kFlashSeconds, partTweens[slot]);
+    // The waits are the same either way, so a part falls at the same moment.
+    const bool calm = engine::Motion::reduced();
+    if (part && (!calm || flash == 0))
+      ColourFirstTwoMaterials(*part, calm ? kCalmRed : kFlashRed, kFlashSeconds, partTweens[slot]);
     co_await engine::Wait::Seconds(kFlashSeconds);
-    if (part) ColourFirstTwoMaterials(*part, Color::white(), kFlashSeconds, partTweens[slot]);
+    if (part && !calm) ColourFirstTwoMaterials(*part, Color::white(), kFlashSeconds, partTweens[slot]);
     co_await engine::Wait::Seconds(kFlashSeconds);
   }
   if (part) {

@@ -10,18 +10,22 @@ namespace engine {
 // every label every frame.
 bool Text::LaidOutAs(Vector2 extents, float scale) const {
   const TextSettings& s = laidOut_;
+  const float sized = TextEngine::sizeScale();
   return hasLayout_ && engine_ == TextEngine::current() && revision_ == TextEngine::revision() &&
          s.extents == extents && s.pixelScale == scale &&
-         s.fontSize == fontSize && s.fontStyle == fontStyle && s.lineSpacing == lineSpacing &&
+         s.fontSize == fontSize * sized && s.fontStyle == fontStyle && s.lineSpacing == lineSpacing &&
          s.alignment == alignment && s.horizontalOverflow == horizontalOverflow &&
          s.verticalOverflow == verticalOverflow && s.richText == richText && s.bestFit == resizeTextForBestFit &&
-         s.minSize == resizeTextMinSize && s.maxSize == resizeTextMaxSize && s.color == color && s.text == text;
+         s.minSize == resizeTextMinSize && s.maxSize == resizeTextMaxSize * sized && s.color == color && s.text == text;
 }
 
 TextSettings Text::Settings(Vector2 extents, float scale) const {
+  // The player's text size scales what the text asks for; a best fit may still shrink it to
+  // its least size where the box has no room for more.
+  const float sized = TextEngine::sizeScale();
   TextSettings s;
   s.text = text;
-  s.fontSize = fontSize;
+  s.fontSize = fontSize * sized;
   s.fontStyle = fontStyle;
   s.lineSpacing = lineSpacing;
   s.alignment = alignment;
@@ -30,7 +34,7 @@ TextSettings Text::Settings(Vector2 extents, float scale) const {
   s.richText = richText;
   s.bestFit = resizeTextForBestFit;
   s.minSize = resizeTextMinSize;
-  s.maxSize = resizeTextMaxSize;
+  s.maxSize = resizeTextMaxSize * sized;
   s.color = color;
   s.extents = extents;
   s.pixelScale = scale;

@@ -82,6 +82,11 @@ class TextEngine {
   // installed, or the current engine's language changed. A text keeps its layout only while
   // this stays where it was when the layout was made.
   static std::uint64_t revision();
+  // The player's text size: every font size a text asks for (and the largest size its best fit
+  // may take) is multiplied by it, so the whole interface reads larger at once. 1 unless set;
+  // a change makes every earlier layout stale.
+  static float sizeScale();
+  static void SetSizeScale(float scale);
 
  protected:
   virtual void ApplyLanguage(std::string_view code) = 0;

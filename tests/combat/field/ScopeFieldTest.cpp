@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "combat/field/ScopeFieldMan.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Motion.h"
 #include "engine/render/Renderers.h"
 #include "match/GameStateController.h"
 #include "match/InitConfigManager.h"
@@ -86,6 +89,52 @@ TEST_F(ScopeFieldTest, PartsBreakAtEvenStepsFromTheLastChildAndTheLastListPartNe
   for (int part = 0; part < 4; ++part) EXPECT_TRUE(Broken(part)) << part;
   EXPECT_FALSE(Broken(4));
   EXPECT_FLOAT_EQ(field.BreakableParts[0]->transform().position().y, -20.0f);
+}
+
+// A breaking part warns twice in a bright red; with reduced motion it takes on a milder red once
+// and holds it, no brighter than a hit's white flash; either way it falls at the same moment.
+TEST_F(ScopeFieldTest, WithReducedMotionABreakingPartTurnsRedOnceAndFallsAtTheSameMoment) {
+  struct Case {
+    bool reduced;
+    int rises;  // how many times the red grows after fading
+    float atLeast, atMost;  // its brightest red
+  };
+  double fellAt[2] = {0, 0};  // seconds into the match
+  for (const Case c : {Case{false, 2, 1.4f, 1.6f}, Case{true, 1, 1.1f, 1.2f}}) {
+    SCOPED_TRACE(c.reduced ? "reduced" : "full");
+    Restart();
+    SetFrameSeconds(0.02f);
+    Build(true, 1, 6);
+    InitConfigManager::Instance()->RPReducedMotion.SetValue(c.reduced);
+    ASSERT_EQ(engine::Motion::reduced(), c.reduced);
+    Frames(2);
+    StartMatch();
+    const double started = engine::Time::time();
+    ScopeField& field = *fields->currentField;
+    auto* renderer = field.BreakableParts[0]->GetComponent<engine::MeshRenderer>();
+    Seconds(11.9);
+    ASSERT_FALSE(Breaking(0));
+    int rises = 0;
+    bool rising = false;
+    float last = 1, brightest = 0;
+    double fell = 0;
+    for (int frame = 0; frame < 200 && !fell; ++frame) {
+      Frames(1);
+      const float r = renderer->materials[0]->color().r;
+      if (r > last + 1e-4f && !rising) ++rises;
+      if (r > last + 1e-4f) rising = true;
+      if (r < last - 1e-4f) rising = false;
+      last = r;
+      brightest = std::max(brightest, r);
+      if (field.BreakableParts[0]->transform().position().y < -0.01f) fell = engine::Time::time() - started;
+    }
+    EXPECT_EQ(rises, c.rises);
+    EXPECT_GE(brightest, c.atLeast);
+    EXPECT_LE(brightest, c.atMost);
+    EXPECT_GT(fell, 0);
+    fellAt[c.reduced] = fell;
+  }
+  EXPECT_EQ(fellAt[0], fellAt[1]);
 }
 
 TEST_F(ScopeFieldTest, StepsCrossedInOneFrameStartOnlyTheLastOne) {
