@@ -207,51 +207,66 @@ std::string NodeFault(std::size_t index, const std::string& what) {
 
 }  // namespace
 
-std::optional<std::string> CanvasTree::Fault() const {
-  const std::string tree = "the canvas tree of '" + root->gameObject().name() + "': ";
+// A node's own indices: its parent before it and holding it in its subtree, its subtree's end
+// after it and within the list, its draw group one of the tree's.
+std::optional<std::string> CanvasTree::IndexFault(std::size_t i) const {
+  const Node& node = nodes[i];
   const std::size_t n = nodes.size();
-  // Each node's own indices first, so that a fault is named where it is rather than at a
-  // parent whose list it spoils.
-  for (std::size_t i = 0; i < n; ++i) {
-    const Node& node = nodes[i];
-    const std::size_t end = static_cast<std::size_t>(std::max(node.subtreeEnd, 0));
-    if (i == 0 ? node.parent != -1 : (node.parent < 0 || static_cast<std::size_t>(node.parent) >= i)) {
-      return tree + NodeFault(i, "has parent " + std::to_string(node.parent) + ", not a node before it");
-    }
-    if (i > 0 && static_cast<int>(i) >= nodes[static_cast<std::size_t>(node.parent)].subtreeEnd) {
-      return tree + NodeFault(i, "lies past the end of its parent's subtree");
-    }
-    if (end <= i || end > n || (!node.active && end != i + 1)) {
-      return tree + NodeFault(i, "ends its subtree at " + std::to_string(node.subtreeEnd));
-    }
-    if (node.drawGroup < 0 || static_cast<std::size_t>(node.drawGroup) >= groups.size()) {
-      return tree + NodeFault(i, "is in draw group " + std::to_string(node.drawGroup) + " of " +
-                                     std::to_string(groups.size()));
+  const std::size_t end = static_cast<std::size_t>(std::max(node.subtreeEnd, 0));
+  if (i == 0 ? node.parent != -1 : (node.parent < 0 || static_cast<std::size_t>(node.parent) >= i)) {
+    return NodeFault(i, "has parent " + std::to_string(node.parent) + ", not a node before it");
+  }
+  if (i > 0 && static_cast<int>(i) >= nodes[static_cast<std::size_t>(node.parent)].subtreeEnd) {
+    return NodeFault(i, "lies past the end of its parent's subtree");
+  }
+  if (end <= i || end > n || (!node.active && end != i + 1)) {
+    return NodeFault(i, "ends its subtree at " + std::to_string(node.subtreeEnd));
+  }
+  if (node.drawGroup < 0 || static_cast<std::size_t>(node.drawGroup) >= groups.size()) {
+    return NodeFault(i, "is in draw group " + std::to_string(node.drawGroup) + " of " + std::to_string(groups.size()));
+  }
+  return std::nullopt;
+}
+
+// Each child a node lists lies in its subtree and names it as its parent.
+std::optional<std::string> CanvasTree::ChildListFault(std::size_t i) const {
+  const Node& node = nodes[i];
+  if (node.childBegin + node.childCount > children.size()) return NodeFault(i, "has children past the list");
+  for (std::uint32_t k = 0; k < node.childCount; ++k) {
+    const int child = children[node.childBegin + k];
+    if (child <= static_cast<int>(i) || child >= node.subtreeEnd ||
+        nodes[static_cast<std::size_t>(child)].parent != static_cast<int>(i)) {
+      return NodeFault(i, "lists child " + std::to_string(child) + ", which is not its own");
     }
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    const Node& node = nodes[i];
-    if (!node.active) continue;
-    if (node.childBegin + node.childCount > children.size()) return tree + NodeFault(i, "has children past the list");
-    for (std::uint32_t k = 0; k < node.childCount; ++k) {
-      const int child = children[node.childBegin + k];
-      if (child <= static_cast<int>(i) || child >= node.subtreeEnd ||
-          nodes[static_cast<std::size_t>(child)].parent != static_cast<int>(i)) {
-        return tree + NodeFault(i, "lists child " + std::to_string(child) + ", which is not its own");
-      }
-    }
-  }
+  return std::nullopt;
+}
+
+// Each entry of a draw group is a node of that group that draws.
+std::optional<std::string> CanvasTree::EntryFault() const {
   for (std::size_t g = 0; g < groups.size(); ++g) {
     for (int entry : groups[g].entries) {
       if (entry < 0) continue;  // a barrier
       const auto e = static_cast<std::size_t>(entry);
-      if (e >= n || nodes[e].drawGroup != static_cast<int>(g) || !(nodes[e].graphic || nodes[e].model)) {
-        return tree + "draw group " + std::to_string(g) + " lists node " + std::to_string(entry) +
-               ", which does not draw in it";
+      if (e >= nodes.size() || nodes[e].drawGroup != static_cast<int>(g) || !(nodes[e].graphic || nodes[e].model)) {
+        return "draw group " + std::to_string(g) + " lists node " + std::to_string(entry) + ", which does not draw in it";
       }
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> CanvasTree::Fault() const {
+  // Each node's own indices first, so that a fault is named where it is rather than at a parent
+  // whose list it spoils.
+  std::optional<std::string> fault;
+  for (std::size_t i = 0; i < nodes.size() && !fault; ++i) fault = IndexFault(i);
+  for (std::size_t i = 0; i < nodes.size() && !fault; ++i) {
+    if (nodes[i].active) fault = ChildListFault(i);
+  }
+  if (!fault) fault = EntryFault();
+  if (!fault) return std::nullopt;
+  return "the canvas tree of '" + root->gameObject().name() + "': " + *fault;
 }
 
 }  // namespace engine::detail

@@ -156,6 +156,9 @@ struct CanvasTree {
   bool StillMatches() const;
   bool ChildrenMatch(const Node& node) const;
   bool Hits(const Node& node, Vector2 point) const;
+  std::optional<std::string> IndexFault(std::size_t node) const;
+  std::optional<std::string> ChildListFault(std::size_t node) const;
+  std::optional<std::string> EntryFault() const;
   // Layout.
   void PlaceRoot();
   bool RunLayouts();
