@@ -219,6 +219,9 @@ case_rejects_bad_usage() { # sim
 --matches=1 --json=yes
 --matches 1 --player expert
 ROWS
+  # An argument echoed in the error keeps it one line, however it is refused.
+  expect_usage_error "$1" --matches 1 $'st\nray'
+  expect_usage_error "$1" $'st\nray'
 }
 
 # Every match is kept in the data directory's ring of replays, the newest 20, and every one of

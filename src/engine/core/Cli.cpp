@@ -52,28 +52,6 @@ std::string Normalise(const CLI::App& app, const std::vector<std::string>& args,
   return {};
 }
 
-// An argument echoed in an error is shown with its control characters escaped ("\n", "\x1b"),
-// so that the error stays one line and cannot move the terminal's cursor or change its colours.
-std::string Printable(const std::string& text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\t') {
-      shown += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      static const char* const digits = "0123456789abcdef";
-      shown += "\\x";
-      shown += digits[byte >> 4];
-      shown += digits[byte & 0xf];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
 std::string Run(CLI::App& app, const std::vector<std::string>& args) {
   std::vector<std::string> words;
   if (std::string error = Normalise(app, args, words); !error.empty()) return error;
@@ -98,6 +76,26 @@ std::string Run(CLI::App& app, const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      static const char* const digits = "0123456789abcdef";
+      shown += "\\x";
+      shown += digits[byte >> 4];
+      shown += digits[byte & 0xf];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 CLI::Option* AddValue(CLI::App& app, const std::string& name, const std::string& valueName,
                       const std::string& description, Take take) {

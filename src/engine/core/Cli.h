@@ -35,6 +35,11 @@ CLI::Option* AddSwitch(CLI::App& app, const std::string& name, const std::string
 // error, or an empty text when everything was understood.
 std::string Parse(CLI::App& app, const std::vector<std::string>& args);
 
+// `text` with its control characters escaped ("\n", "\x1b"), for echoing an argument in an
+// error: the error stays one line and cannot move the terminal's cursor or change its colours.
+// Parse's errors come out this way; a program's own later checks that echo an argument use it.
+std::string Printable(const std::string& text);
+
 // The help: the app's description (its usage line), its commands, its options as declared
 // with each description starting at `column`, then its footer.
 std::string Help(const CLI::App& app, std::size_t column);

@@ -158,7 +158,7 @@ std::string ParseSimOptions(const std::vector<std::string>& args, SimOptions& o)
   DeclareSimOptions(cli, o, sawMatches);
   if (std::string error = engine::cli::Parse(cli, args); !error.empty()) return error;
   if (o.merge || !o.mergeFiles.empty()) {
-    if (!o.merge) return "unexpected argument '" + o.mergeFiles.front() + "'";
+    if (!o.merge) return "unexpected argument '" + engine::cli::Printable(o.mergeFiles.front()) + "'";
     if (o.mergeFiles.empty()) return "--merge needs the files to merge";
     return {};
   }
