@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Motion.h"
 #include "engine/tween/Tween.h"
 #include "match/GameStateController.h"
 #include "services/GameSounds.h"
@@ -11,8 +12,10 @@ using GSC = GameStateController;
 namespace {
 void Grow(engine::Transform& sign, float seconds) {
   sign.gameObject().SetActive(true);
+  // With reduced motion the sign settles without overshooting.
+  const bool calm = engine::Motion::reduced();
   sign.setLocalScale(GUICountDown::StartScale);
-  engine::Tween::Scale(sign, 1.0f, seconds).SetEase(engine::Ease::OutBack);
+  engine::Tween::Scale(sign, 1.0f, seconds).SetEase(calm ? engine::Ease::OutQuad : engine::Ease::OutBack);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Motion.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -75,7 +76,7 @@ engine::Routine GUIRankUpView::RankUp(int nextRank) {
   }
   if (view) {
     view->setLocalScale(0.2f);
-    engine::Tween::Scale(*view, 1.0f, 0.6f).SetEase(engine::Ease::OutBack);
+    engine::Tween::Scale(*view, 1.0f, 0.6f).SetEase(engine::Motion::reduced() ? engine::Ease::OutQuad : engine::Ease::OutBack);
     if (view->parent()) view->setPosition(view->parent()->position());
   }
   ShowIcon(prevRank);
@@ -101,8 +102,9 @@ engine::Routine GUIRankUpView::RankUp(int nextRank) {
   ShowIcon(nextRank);
   if (icon) {
     icon->setLocalPosition(p0);
+    // The new icon lands with a bounce, or, with reduced motion, simply settles.
     icon->setLocalScale(1.5f);
-    engine::Tween::Scale(*icon, 1.0f, 1.0f).SetEase(engine::Ease::OutBounce);
+    engine::Tween::Scale(*icon, 1.0f, 1.0f).SetEase(engine::Motion::reduced() ? engine::Ease::OutQuad : engine::Ease::OutBounce);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Motion.h"
 #include "match/GameStateController.h"
 
 using GSC = GameStateController;
@@ -11,7 +12,9 @@ void AniCrownShake::Start() {
   GSC::Success.OnStart().Subscribe(*this, [this] {
     gameObject().SetActive(true);
     transform().setLocalScale(0.0f);
-    pop_ = engine::Tween::Scale(transform(), 1.0f, kPopSeconds).SetEase(engine::Ease::OutElastic);
+    // An elastic pop, or a plain one with reduced motion.
+    pop_ = engine::Tween::Scale(transform(), 1.0f, kPopSeconds)
+               .SetEase(engine::Motion::reduced() ? engine::Ease::OutQuad : engine::Ease::OutElastic);
   });
   for (GSC::State* state : {&GSC::Success, &GSC::Result, &GSC::GUISpiner}) {
     state->OnFixedUpdate().Subscribe(*this, [this] { Turn(); });

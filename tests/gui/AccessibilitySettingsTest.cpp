@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextEngine.h"
 #include "gui/FlowClickFixture.h"
+#include "gui/GUICountDown.h"
 #include "gui/GUIBtnEffectToggle.h"
 #include "match/HoltPlayManager.h"
 #include "match/InitConfigManager.h"
@@ -67,16 +68,25 @@ TEST_F(AccessibilitySettingsTest, TheTextSizeReachesTheLayoutAtOnceAndAfterARest
   EXPECT_EQ(TitleSize(), normal);
 }
 
-TEST_F(AccessibilitySettingsTest, ReducedMotionLeavesTheCameraStillThroughAHitAndTheFlashLitOnce) {
+TEST_F(AccessibilitySettingsTest, ReducedMotionLeavesTheCameraStillThroughAHitTheFlashLitOnceAndNoSignOvershooting) {
   // Through a hit on the player: how far the camera jolts off its follow, and the flash's
   // brightest colour and how many times it lights up.
+  // And on the way, how far the countdown's sign grows past its size.
   struct Seen {
-    float jolt = 0, brightest = 0;
+    float jolt = 0, brightest = 0, sign = 0;
     int lightings = 0;
   };
   auto hit = [this]() -> Seen {
+    Seen seen;
     Click("Start Button");
-    EXPECT_TRUE(RunUntil(GSC::Game, 30));
+    EXPECT_TRUE(RunUntil(GSC::CountDown, 30));
+    auto* countdown = scene().FindObjectOfType<GUICountDown>();
+    EXPECT_TRUE(countdown && countdown->ReadyText);
+    for (int frame = 0; frame < 600 && !GSC::NowStateIs(GSC::Game); ++frame) {
+      Frames(1);
+      if (countdown && countdown->ReadyText) seen.sign = std::max(seen.sign, countdown->ReadyText->localScale().x);
+    }
+    EXPECT_TRUE(GSC::NowStateIs(GSC::Game));
     Seconds(0.5);
     HoldBigBallActor& player = *HoltPlayManager::Instance()->player;
     auto* rig = engine::Camera::main()->GetComponent<RigCamTarget>();
@@ -86,8 +96,7 @@ TEST_F(AccessibilitySettingsTest, ReducedMotionLeavesTheCameraStillThroughAHitAn
           renderer->materials.front())
         body = renderer;
     EXPECT_TRUE(rig && body);
-    if (!rig || !body) return {};
-    Seen seen;
+    if (!rig || !body) return seen;
     bool lit = false;
     player.OnJumping.Invoke({0, 1050, 1500});
     for (int frame = 0; frame < 40; ++frame) {
@@ -107,6 +116,7 @@ TEST_F(AccessibilitySettingsTest, ReducedMotionLeavesTheCameraStillThroughAHitAn
   const Seen full = hit();
   EXPECT_GT(full.jolt, 0.05f);
   EXPECT_EQ(full.lightings, 2) << "lit, dark, lit";
+  EXPECT_GT(full.sign, 1.02f) << "the sign overshoots as it grows";
 
   Restart();
   StartGame();
@@ -121,6 +131,7 @@ TEST_F(AccessibilitySettingsTest, ReducedMotionLeavesTheCameraStillThroughAHitAn
   EXPECT_EQ(calm.jolt, 0);
   EXPECT_EQ(calm.lightings, 1);
   EXPECT_LE(calm.brightest, content::HitFlash::kFlashColor.r);
+  EXPECT_LE(calm.sign, 1.0f + 1e-4f);
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ void BuildSettingsScreen() {
                                     pal::kWarm, pal::kWarmDeep);
     RectTransform& icon = Element("Icon", parts.face->transform(), {40, 26, 80, 80});
     Picture(icon, "icon_back").preserveAspect = true;
-    Label(Element("Label", parts.face->transform(), {120, 6, 230, 120}), Tr("BACK"), 56, pal::kSnow);
+    // Clear of the icon, also when a larger text size fills the box.
+    Label(Element("Label", parts.face->transform(), {134, 6, 220, 120}), Tr("BACK"), 56, pal::kSnow);
     settings.BackButton = back;
     back->gameObject().AddComponent<ScreenNavigator::DefaultButton>();
     back->gameObject().AddComponent<ScreenNavigator::BackButton>();
