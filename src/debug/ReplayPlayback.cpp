@@ -90,6 +90,14 @@ void ReplayPlayback::Start() {
   }
 }
 
+// A match the player left from the pause menu ends where it was left: in its last frame, once
+// that frame's steps have run, as the menu's press did.
+void ReplayPlayback::Update() {
+  if (inMatch_ && replay_.outcome.left && FrameNow() >= static_cast<int>(replay_.frames.size()) - 1) {
+    GSC::ShiftTo(GSC::Back);
+  }
+}
+
 void ReplayPlayback::OnDestroy() {
   if (inMatch_) PlayerTape::Stop();
   if (auto* hook = gameObject().scene().FindSystem<ReplayFrameHook>()) hook->onFrameBegin = nullptr;

@@ -60,6 +60,7 @@ class ReplayPlayback : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -28,9 +28,10 @@ using QelBase::Replay::MatchReplay;
 class ReplayTest : public player_tests::PlayerFixture {
  protected:
   // Starts a match from the title and plays it with the keys: steering that changes every
-  // second or so and a launch now and then, until its result or, still on after 30 s of play,
-  // until the pause menu's leave. Returns the replay the match left in the data directory.
-  MatchReplay RecordScriptedMatch() {
+  // second or so and a launch now and then, until its result or, still on after `frames` frames
+  // of play, until the pause menu's leave. Returns the replay the match left in the data
+  // directory.
+  MatchReplay RecordScriptedMatch(int frames = 1800) {
     content::GameSceneOptions options;
     options.seed = 7;
     options.rivals = 3;
@@ -40,7 +41,7 @@ class ReplayTest : public player_tests::PlayerFixture {
     Input::Queue(InputEvent::KeyUp(KeyCode::Return));
     for (int i = 0; i < 2000 && !GSC::NowStateIs(GSC::Game); ++i) Frames(1);
     const KeyCode steps[] = {KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::LeftArrow, KeyCode::DownArrow};
-    for (int frame = 0; frame < 1800 && GSC::NowStateIs(GSC::Game); ++frame) {
+    for (int frame = 0; frame < frames && GSC::NowStateIs(GSC::Game); ++frame) {
       if (frame % 70 == 0) Input::Queue(InputEvent::KeyDown(steps[(frame / 70) % 4]));
       if (frame % 70 == 50) Input::Queue(InputEvent::KeyUp(steps[(frame / 70) % 4]));
       if (frame % 45 == 30) Input::Queue(InputEvent::KeyDown(KeyCode::Space));
@@ -93,6 +94,17 @@ TEST_F(ReplayTest, AScriptedMatchPlaysBackAsRecorded) {
   EXPECT_EQ(playback.outcome().eliminations, replay.outcome.eliminations);
   EXPECT_EQ(playback.outcome().positions, replay.outcome.positions);
   EXPECT_EQ(playback.outcome().left, replay.outcome.left);
+}
+
+// A match left from the pause menu ends where it was left when it is played again.
+TEST_F(ReplayTest, AMatchLeftPlaysBackToWhereItWasLeft) {
+  const MatchReplay replay = RecordScriptedMatch(300);
+  ASSERT_TRUE(replay.outcome.left);
+  const debug::ReplayPlayback& playback = Play(replay);
+  EXPECT_FALSE(playback.difference()) << "frame " << playback.difference()->frame << ": " << playback.difference()->what;
+  EXPECT_TRUE(playback.outcome().left);
+  EXPECT_EQ(playback.outcome().positions, replay.outcome.positions);
+  EXPECT_EQ(playback.framesPlayed(), static_cast<int>(replay.frames.size()));
 }
 
 // One input changed, and the check names the frame it was changed in: a steering in the frame
