@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/fighter/HoldBigBallActor.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "gui/FlowClickFixture.h"
 #include "gui/GUISpiner.h"
@@ -168,6 +172,25 @@ TEST_F(RouletteTest, SectorsAndDividersStartWhereTheRunningSumSays) {
     sum += rows[i].probability;
   }
   EXPECT_NEAR(sum, 1.0f, 1e-5f) << "the game's own table fills the wheel";
+}
+
+// The sectors differ in more than their colours: each shows an icon and its amount, and no two
+// show the same pair, so that a player who cannot tell the hues apart still tells them.
+TEST_F(RouletteTest, EverySectorShowsAnIconAndAnAmountNoOtherSectorShows) {
+  ToRoulette();
+  std::set<std::pair<std::string, std::string>> seen;
+  int sectors = 0;
+  for (engine::Transform* child : Spiner().rouletteRotaterBase->children()) {
+    auto* part = child->GetComponent<GUISpinnerPart>();
+    if (!part) continue;
+    ++sectors;
+    ASSERT_TRUE(part->icon && part->icon->sprite && part->subText);
+    EXPECT_TRUE(part->icon->isActiveAndEnabled());
+    EXPECT_FALSE(part->subText->text.empty());
+    EXPECT_TRUE(seen.emplace(part->icon->sprite->name, part->subText->text).second)
+        << part->icon->sprite->name << " " << part->subText->text << " shows twice";
+  }
+  EXPECT_EQ(sectors, static_cast<int>(Spiner().rewards.size()));
 }
 
 TEST_F(RouletteTest, EachPaidSpinLandsInsideItsSectorAndPaysOnceThenReSpinIsPaidAgain) {
