@@ -9,8 +9,15 @@ namespace engine::detail {
 
 namespace {
 
+// Appended piece by piece: GCC 12's optimiser takes `"(" + std::to_string(...)` for a copy that
+// may overlap itself and warns (-Wrestrict) in the Release and cross builds.
 std::string PairName(std::uint64_t key) {
-  return "(" + std::to_string(key >> 32) + ", " + std::to_string(key & 0xffffffffu) + ")";
+  std::string name = "(";
+  name += std::to_string(key >> 32);
+  name += ", ";
+  name += std::to_string(key & 0xffffffffu);
+  name += ')';
+  return name;
 }
 
 }  // namespace
