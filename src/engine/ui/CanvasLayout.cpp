@@ -40,14 +40,14 @@ Rect ScreenBounds(const Affine& world, Rect r) {
 }
 
 // The element's own rectangle around its pivot, in its plane; empty without a RectTransform.
-Rect LocalRect(const Node& node) {
+RIMEHOLT_UI_STEP Rect LocalRect(const Node& node) {
   const RectTransform* rt = node.rect;
   return rt ? Rect{-rt->pivot.x * node.size.x, -rt->pivot.y * node.size.y, node.size.x, node.size.y} : Rect{};
 }
 
 // Whether anything the placement is made from changed since the last layout, or an ancestor
 // moved.
-bool PlacementChanged(const Node& node, const Node* parent) {
+RIMEHOLT_UI_STEP bool PlacementChanged(const Node& node, const Node* parent) {
   if (!node.seen || (parent && parent->moved)) return true;
   const Transform& t = *node.transform;
   if (!(t.localPosition() == node.position) || !(t.localScale() == node.scale) ||
@@ -88,7 +88,7 @@ void RecordPlacement(Node& node, const Node* parent) {
 
 // The node's fade, with whether it takes input and blocks hits, from its parent and its own
 // canvas group (which may ignore the groups above it).
-float Fade(Node& node, const Node* parent) {
+RIMEHOLT_UI_STEP float Fade(Node& node, const Node* parent) {
   float alpha = parent ? parent->alpha : 1.0f;
   bool interactable = parent ? parent->interactable : true;
   bool blocks = parent ? parent->blocksRaycasts : true;
@@ -108,7 +108,7 @@ float Fade(Node& node, const Node* parent) {
 }
 
 // The parent's clip, cut to the node's own mask (less its padding) when it has one.
-Clip ClipOf(const Node& node, const Node* parent, const Rect& localRect) {
+RIMEHOLT_UI_STEP Clip ClipOf(const Node& node, const Node* parent, const Rect& localRect) {
   Clip clip = parent ? parent->clip : Clip{};
   if (!node.mask || !node.rect) return clip;
   const RectMask2D& mask = *node.mask;
@@ -161,28 +161,10 @@ bool CanvasTree::RunLayouts() {
   return true;
 }
 
-void CanvasTree::Walk() {
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    Node& node = nodes[i];
-    if (!node.active) continue;
-    const Node* parent = node.parent >= 0 ? &nodes[static_cast<std::size_t>(node.parent)] : nullptr;
-    FollowAnchors(node, parent);
-    node.moved = PlacementChanged(node, parent);
-    if (node.moved) RecordPlacement(node, parent);
-    const Rect localRect = LocalRect(node);
-    const float alpha = Fade(node, parent);
-    const Clip clip = ClipOf(node, parent, localRect);
-    const bool restyled = alpha != node.alpha || !(clip == node.clip);
-    node.alpha = alpha;
-    node.clip = clip;
-    if (node.graphic) MarkGraphic(node, localRect, restyled);
-    if (node.model) BuildModel(node);
-  }
-}
 
 // Anchors follow the parent's size (see RectTransform): the element's local position is moved
 // by the change of its anchor reference point since it was last applied.
-void CanvasTree::FollowAnchors(const Node& node, const Node* parent) {
+RIMEHOLT_UI_STEP void CanvasTree::FollowAnchors(const Node& node, const Node* parent) {
   RectTransform* rt = node.rect;
   if (!rt || !parent) return;
   const Vector2 parentSize = parent->size;
@@ -201,7 +183,7 @@ void CanvasTree::FollowAnchors(const Node& node, const Node* parent) {
 
 // Hands the graphic its rectangle and pixel scale, and marks its geometry stale when its
 // placement, its fade or clip, or what it is made from changed.
-void CanvasTree::MarkGraphic(Node& node, const Rect& localRect, bool restyled) {
+RIMEHOLT_UI_STEP void CanvasTree::MarkGraphic(Node& node, const Rect& localRect, bool restyled) {
   Graphic& g = *node.graphic;
   g.drawRect_ = localRect;
   g.pixelScale_ = root->scaleFactor_;
@@ -212,6 +194,25 @@ void CanvasTree::MarkGraphic(Node& node, const Rect& localRect, bool restyled) {
   if (restyled || content || g.dirty_) node.restyled = true;
   g.dirty_ = false;
   geometryStale = true;
+}
+
+void CanvasTree::Walk() {
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    Node& node = nodes[i];
+    if (!node.active) continue;
+    const Node* parent = node.parent >= 0 ? &nodes[static_cast<std::size_t>(node.parent)] : nullptr;
+    FollowAnchors(node, parent);
+    node.moved = PlacementChanged(node, parent);
+    if (node.moved) RecordPlacement(node, parent);
+    const Rect localRect = LocalRect(node);
+    const float alpha = Fade(node, parent);
+    const Clip clip = ClipOf(node, parent, localRect);
+    const bool restyled = alpha != node.alpha || !(clip == node.clip);
+    node.alpha = alpha;
+    node.clip = clip;
+    if (node.graphic) MarkGraphic(node, localRect, restyled);
+    if (node.model) BuildModel(node);
+  }
 }
 
 void CanvasTree::BuildModel(Node& node) {

@@ -127,6 +127,15 @@ void CanvasTree::Rebuild() {
   Add(root->transform(), -1, 0);
 }
 
+RIMEHOLT_UI_STEP bool CanvasTree::ChildrenMatch(const Node& node) const {
+  const std::vector<Transform*>& kids = node.transform->children();
+  if (kids.size() != node.childCount) return false;
+  for (std::uint32_t k = 0; k < node.childCount; ++k) {
+    if (kids[k] != nodes[static_cast<std::size_t>(children[node.childBegin + k])].transform) return false;
+  }
+  return true;
+}
+
 // Compares the element list with the scene without touching an object that may have gone:
 // a node is only read once its parent's live child list has shown it is still there.
 bool CanvasTree::StillMatches() const {
@@ -138,14 +147,6 @@ bool CanvasTree::StillMatches() const {
   return true;
 }
 
-bool CanvasTree::ChildrenMatch(const Node& node) const {
-  const std::vector<Transform*>& kids = node.transform->children();
-  if (kids.size() != node.childCount) return false;
-  for (std::uint32_t k = 0; k < node.childCount; ++k) {
-    if (kids[k] != nodes[static_cast<std::size_t>(children[node.childBegin + k])].transform) return false;
-  }
-  return true;
-}
 
 bool CanvasTree::Update(UiSystem& system) {
   bool changed = false;

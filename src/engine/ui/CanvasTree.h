@@ -15,6 +15,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/UiMesh.h"
 
+// The per-node steps of the layout walk and of the structure check run for every element every
+// frame: kept as steps for reading, inlined into their loops so that a frame costs what one
+// loop body would.
+#define RIMEHOLT_UI_STEP [[gnu::always_inline]] inline
+
 namespace engine {
 
 class Canvas;
