@@ -266,13 +266,13 @@ void PumpEvent(const SDL_Event& e, const Layout& l, WindowState& state) {
 
 // While a replay is watched the game hears none of the player's input (the file steers): Space
 // and P pause and go on, Escape ends the watching; the window's own keys and events pass.
-bool WatchingInput(const SDL_Event& e, ReplayWatch& watch, SDL_Window* window) {
+bool WatchingInput(const SDL_Event& e, ReplayWatch& watch) {
   switch (e.type) {
     case SDL_KEYDOWN:
       if (e.key.repeat) return true;
+      // The picture stands still while paused: that is the sign, and no text needs translating.
       if (e.key.keysym.sym == SDLK_SPACE || e.key.keysym.sym == SDLK_p) {
         watch.TogglePause();
-        SDL_SetWindowTitle(window, watch.paused() ? "Rimeholt - replay (paused)" : "Rimeholt - replay");
       } else if (e.key.keysym.sym == SDLK_ESCAPE) {
         Input::Queue(InputEvent::Quit());
       }
@@ -302,7 +302,7 @@ void PumpEvents(const Layout& l, ControllerRumble& rumble, BackgroundPause& paus
   while (SDL_PollEvent(&e)) {
     rumble.Handle(e);
     pause.Handle(e);
-    if (watch && WatchingInput(e, *watch, state.window)) continue;
+    if (watch && WatchingInput(e, *watch)) continue;
     PumpEvent(e, l, state);
   }
 }
@@ -315,7 +315,7 @@ void WaitWhileAway(ControllerRumble& rumble, BackgroundPause& pause, WindowState
     if (!SDL_WaitEventTimeout(&e, 250)) continue;
     rumble.Handle(e);
     pause.Handle(e);
-    if (!watch || !WatchingInput(e, *watch, state.window)) PumpEvent(e, Measure(state.window), state);
+    if (!watch || !WatchingInput(e, *watch)) PumpEvent(e, Measure(state.window), state);
     if (e.type == SDL_QUIT) return;
   }
 }
@@ -463,7 +463,6 @@ int RunWindow(const Options& options) {
     content::BuildGameScene(scene, content::ReplaySceneOptions(replay));
     playback = &debug::ReplayPlayback::Attach(replay);
     watch.emplace(*playback, options.speed);
-    SDL_SetWindowTitle(w.window, "Rimeholt - replay");
   } else if (options.uiPreview.empty()) {
     content::BuildGameScene(scene, {options.seed});
     if (options.autoplay) debug::StartAutoplay();
