@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/Camera.h"
+#include "gui/CosmeticRandom.h"
 #include "gui/LangManager.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
@@ -172,6 +173,7 @@ GameSceneOptions ReplaySceneOptions(const QelBase::Replay::MatchReplay& replay) 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
   engine::Random::InitState(options.seed);
   engine::Audio::Seed(options.seed);
+  gui::CosmeticRandom::Seed(options.seed);
   {
     engine::SceneBuild build;
     SceneBuildContext ctx{scene, options};

@@ -40,6 +40,14 @@ engine::Color CosmeticRandom::FromHSV(float h, float s, float v) {
   }
 }
 
-void CosmeticRandom::Seed(std::uint64_t seed) { state_ = seed ? seed : 0x9E3779B97F4A7C15ull; }
+void CosmeticRandom::Seed(std::uint64_t seed) {
+  // Mixed so that neighbouring seeds start far apart (and apart from the speaker's stream of the
+  // same seed); never zero, where xorshift stays.
+  std::uint64_t z = seed + 0x632BE59BD9B4E019ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  state_ = z ? z : 0x9E3779B97F4A7C15ull;
+}
 
 }  // namespace gui

@@ -18,6 +18,8 @@ class CosmeticRandom {
   // Hue, saturation and value each drawn from [0, 1), fully opaque.
   static engine::Color ColorHSV();
   static engine::Color FromHSV(float h, float s, float v);
+  // Each scene starts the stream from its game seed, so that a run started again in the same
+  // process (a test's next run, a replay watched after a match) draws the same looks.
   static void Seed(std::uint64_t seed);
 
  private:

@@ -1,6 +1,7 @@
 #include "gui/ShowStarAnimation.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -13,7 +14,16 @@ void ShowStarAnimation::PlayLocal(engine::Vector3 start, engine::Vector3 goal) {
   star.setLocalPosition(start);
   const engine::Vector2 r = gui::CosmeticRandom::InsideUnitCircle();
   const engine::Vector3 hop{r.x * startCircleDistance, r.y * startCircleDistance, 0};
+  // Frames count from 1 again in the next run: what was heard last is forgotten with the run.
   static int heardFrame = -kFramesBetweenSounds;
+  static bool resetRegistered = false;
+  if (!resetRegistered) {
+    resetRegistered = true;
+    engine::RunState::OnReset([] {
+      heardFrame = -kFramesBetweenSounds;
+      resetRegistered = false;
+    });
+  }
   const int frame = engine::Time::frameCount();
   if (frame - heardFrame >= kFramesBetweenSounds || frame < heardFrame) {
     heardFrame = frame;

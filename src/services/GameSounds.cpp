@@ -17,14 +17,16 @@ struct Heard {
 
 Heard& ThisFrame() {
   static Heard heard;
-  static const bool reset = [] {
+  // Registered again in every run: a reset hears only the run it was registered in.
+  static bool resetRegistered = false;
+  if (!resetRegistered) {
+    resetRegistered = true;
     engine::RunState::OnReset([] {
       heard = Heard{};
       GameSounds::Listener = nullptr;
+      resetRegistered = false;
     });
-    return true;
-  }();
-  (void)reset;
+  }
   if (heard.frame != engine::Time::frameCount()) {
     heard.frame = engine::Time::frameCount();
     heard.sounds.clear();
