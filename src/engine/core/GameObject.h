@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,10 +49,20 @@ class GameObject : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && IsUsable(*c)) return t;
+    if constexpr (std::is_final_v<T>) {
+      // Nothing derives from a final class: its own type decides, without the cast's walk
+      // through each component's class hierarchy (the interface asks for its rectangles and
+      // canvases many times a frame).
+      for (const auto& c : components_) {
+        if (typeid(*c) == typeid(T) && IsUsable(*c)) return static_cast<T*>(c.get());
+      }
+      return nullptr;
+    } else {
+      for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && IsUsable(*c)) return t;
+      }
+      return nullptr;
     }
-    return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {

@@ -19,7 +19,7 @@ struct CanvasTree;
 // elements draw in hierarchy order (the later on top). A canvas under another one draws in its
 // place among its parent's elements, unless it overrides sorting: then it sorts with the root
 // canvases by its own order. Each canvas keeps what it drew and rebuilds only what changed.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   int sortOrder = 0;
   bool overrideSorting = false;  // for a canvas under another one

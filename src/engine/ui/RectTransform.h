@@ -29,7 +29,7 @@ struct CanvasTree;
 // reference point it was last expressed against is kept, and when the parent's size or the
 // anchors move the reference, the element is carried along with it (lazily, at the next read
 // of the anchored position or the next layout of its canvas).
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   enum class Axis { Horizontal, Vertical };
   enum class Edge { Left, Right, Top, Bottom };
