@@ -23,7 +23,7 @@ endforeach()
 # Debian's Python, which has Debian's fontTools.
 find_program(RIMEHOLT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(web_fonts ${CMAKE_BINARY_DIR}/web-fonts)
-set(web_font_files DejaVuSans.ttf DejaVuSans-Bold.ttf NotoSansCJK-Regular.ttc NotoSansCJK-Bold.ttc)
+set(web_font_files DejaVuSans.ttf DejaVuSans-Bold.ttf NotoSansCJK-Regular.ttc)
 list(TRANSFORM web_font_files PREPEND ${web_fonts}/ OUTPUT_VARIABLE web_font_outputs)
 file(GLOB_RECURSE web_text_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 add_custom_command(OUTPUT ${web_font_outputs}
@@ -49,7 +49,7 @@ set(web_preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/resources@/resources")
 foreach(font IN ITEMS DejaVuSans.ttf DejaVuSans-Bold.ttf)
   list(APPEND web_preload "SHELL:--preload-file ${web_fonts}/${font}@/usr/share/fonts/truetype/dejavu/${font}")
 endforeach()
-foreach(font IN ITEMS NotoSansCJK-Regular.ttc NotoSansCJK-Bold.ttc)
+foreach(font IN ITEMS NotoSansCJK-Regular.ttc)
   list(APPEND web_preload "SHELL:--preload-file ${web_fonts}/${font}@/usr/share/fonts/opentype/noto/${font}")
 endforeach()
 target_link_options(rimeholt PRIVATE ${web_preload}

@@ -59,7 +59,10 @@ void PrintStateStarts() {
   }
 }
 
-#if RIMEHOLT_DESKTOP
+#if RIMEHOLT_DESKTOP && defined(__EMSCRIPTEN__)
+// A page opens no modules: the window front is linked in.
+int RunWindowFront(const app::Options& options) { return rimeholt_run_window(options); }
+#elif RIMEHOLT_DESKTOP
 // The window front lives in a module of its own, beside the program in a build and under the
 // library directory once installed; it is opened only here, so a headless run never loads SDL,
 // OpenGL ES or anything they bring.

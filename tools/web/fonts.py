@@ -29,8 +29,9 @@ from fontTools.ttLib import TTCollection, TTFont
 SOURCES = {
     "DejaVuSans.ttf": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "DejaVuSans-Bold.ttf": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    # No bold CJK file: it would double the largest part of the download, and the game draws
+    # bold CJK text by emboldening the regular face where the bold file is missing.
     "NotoSansCJK-Regular.ttc": "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-    "NotoSansCJK-Bold.ttc": "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
 }
 
 

@@ -13,6 +13,8 @@ SKIPS=(
   'EncryptHelper\.ThreadsAsking :: no threads (as above)'
   'AdControllerTest\.ARewardReportedFromAnotherThread :: no threads (as above)'
   '^sim\.jobs_keep_the_output$ :: no threads: --jobs plays careers on threads'
+  '^sim\.(each_career_keeps_its_replays|merged_shards_equal_one_run)$ :: no threads or processes: --careers plays each career apart'
+  '^AudioDeviceTest\. :: no threads: under node SDL has only its dummy audio driver, which plays on one (the page plays through Web Audio)'
   '^DataDirLockTest\. :: no locks: flock() succeeds without locking in this file system; the page holds its lock per tab through the Web Locks API instead'
   '^sim\.refuses_a_locked_data_directory$ :: no locks (as above)'
   '^app\. :: the game here is the page, not a program node can start; its command line is tested in the native builds'
