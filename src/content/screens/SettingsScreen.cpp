@@ -70,10 +70,10 @@ void BuildSettingsScreen() {
   };
   float rowTop = kFirstRow;
   for (const Switch& s : switches) {
-    Label(Element(std::string(s.name) + " Label", dialog.transform(), {80, rowTop + 5, 480, 110}), Tr(s.labelKey), 56,
+    Label(Element(std::string(s.name) + " Label", dialog.transform(), {80, rowTop + 5, 520, 110}), Tr(s.labelKey), 56,
           pal::kInk, TextAnchor::MiddleLeft);
     GUIBtnEffectToggle* toggle = nullptr;
-    ButtonParts parts = PressButton(toggle, std::string(s.name) + " Button", dialog.transform(), {600, rowTop, 240, 120},
+    ButtonParts parts = PressButton(toggle, std::string(s.name) + " Button", dialog.transform(), {620, rowTop, 220, 120},
                                     "button_pill", pal::kGo, pal::kGoDeep);
     RectTransform& on = Anchored("On", parts.face->transform(), {0.5f, 0.5f}, {0, 0}, {84, 84});
     Picture(on, s.iconOn).preserveAspect = true;
