@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,14 @@
 #include "content/GameScene.h"
 #include "debug/Autoplay.h"
 #include "debug/FlowDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/DataPath.h"
+#include "gui/ShowStarAnimation.h"
 #include "match/GameStateController.h"
+#include "services/GameSounds.h"
 #include "support/PlayerFixture.h"
 
 namespace {
@@ -88,6 +93,30 @@ TEST_F(RepeatMatchTest, EveryRestartedRunPlaysAndSoundsTheSameMatch) {
   for (const char* dir : {"second", "third"}) {
     SCOPED_TRACE(dir);
     ExpectSame(first, PlayFirstMatch(dir));
+  }
+}
+
+// Sounds that keep a rattle down remember what was heard last, by frame; frames count from 1
+// again in each run, so a run must not start with the last run's memory, however many came
+// before it.
+TEST_F(RepeatMatchTest, EachRunHearsItsFirstFrameAfresh) {
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    Restart();
+    ShowStarAnimation* star = nullptr;
+    {
+      engine::SceneBuild build;
+      star = &engine::GameObject::Create("Star").AddComponent<ShowStarAnimation>();
+    }
+    Frames(1);
+    GameSounds::At(GameSounds::kHit, {1, 0, 2});
+    star->PlayLocal({}, {10, 0, 0});
+    for (const char* name : {GameSounds::kHit, GameSounds::kStarFly}) {
+      EXPECT_EQ(std::count_if(Audio::Requests().begin(), Audio::Requests().end(),
+                              [name](const Audio::Request& r) { return r.name == name; }),
+                1)
+          << name;
+    }
   }
 }
 
