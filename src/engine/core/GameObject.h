@@ -54,7 +54,8 @@ class GameObject : public Object {
       // through each component's class hierarchy (the interface asks for its rectangles and
       // canvases many times a frame).
       for (const auto& c : components_) {
-        if (typeid(*c) == typeid(T) && IsUsable(*c)) return static_cast<T*>(c.get());
+        Component& component = *c;
+        if (typeid(component) == typeid(T) && IsUsable(component)) return static_cast<T*>(&component);
       }
       return nullptr;
     } else {
