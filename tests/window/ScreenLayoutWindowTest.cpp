@@ -230,6 +230,17 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
                                            screen + "-" + language_ + "-" + o.name + textSize_);
     const Rect whole{0, 0, static_cast<float>(o.width), static_cast<float>(o.height)};
     const Rect safe = engine::Screen::safeArea();
+    // A shown text whose every line fell out of its box (a size too large for it) is gone.
+    for (const std::string& name : canvases) {
+      engine::GameObject* root = engine::GameObject::Find(name);
+      if (!root || !root->activeInHierarchy()) continue;
+      for (engine::Text* t : root->GetComponentsInChildren<engine::Text>()) {
+        if (!t->isActiveAndEnabled() || t->text.empty() || t->color.a < 0.1f || Alpha(t->gameObject()) < 0.1f) continue;
+        const engine::TextLayout& layout = t->layout();
+        EXPECT_FALSE(layout.truncated && layout.glyphs.empty())
+            << Path(t->gameObject()) << " \"" << t->text << "\" has no room in its box";
+      }
+    }
     std::vector<engine::Text*> texts = Texts(canvases);
     EXPECT_FALSE(texts.empty());
     // Texts under an opaque card drawn after them (the roulette's reward over its wheel) are

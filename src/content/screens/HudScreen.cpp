@@ -130,8 +130,9 @@ void BuildMarker(GameObject& root) {
   auto& marker = root.AddComponent<NewbieDirHelper>();
   RectTransform& arrow = Element("Arrow", root.transform(), {45, 6, 60, 60});
   Picture(arrow, "pointer", Color(1, 1, 1, 0.95f)).preserveAspect = true;
-  // The pointer's text, one line high: its first line, the "▲", turns with the pointer.
-  RectTransform& tip = Element("Tip", root.transform(), {45, 54, 60, 44});
+  // The pointer's text, one line high: its first line, the "▲", turns with the pointer. The box
+  // holds that line also at the largest text size, and never two.
+  RectTransform& tip = Element("Tip", root.transform(), {45, 54, 60, 58});
   engine::Text& text = Label(tip, "", 28, pal::kSnow);
   text.alignment = TextAnchor::UpperCenter;
   text.resizeTextForBestFit = false;

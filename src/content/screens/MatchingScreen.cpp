@@ -98,6 +98,11 @@ void BuildMatchingScreen(HoldBigBallActor* player) {
     text.alignment = TextAnchor::MiddleCenter;
     text.fontStyle = engine::FontStyle::Bold;
     text.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    // At a larger text size the line grows only as far as its row allows; a size that did not
+    // fit the row would leave the line out altogether.
+    text.resizeTextForBestFit = true;
+    text.resizeTextMaxSize = 42;
+    text.resizeTextMinSize = 24;
     text.raycastTarget = false;
   });
 }
