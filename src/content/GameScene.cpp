@@ -23,6 +23,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/render/Camera.h"
 #include "gui/CosmeticRandom.h"
+#include "gui/GUICountDown.h"
 #include "gui/LangManager.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
@@ -137,6 +138,17 @@ void Replays(SceneBuildContext& ctx) {
     auto* skins = QelBase::UCenter::SkinManager::Instance();
     auto* worn = skins ? skins->GetSelectedSkin("Character") : nullptr;
     return worn ? worn->FullName : std::string();
+  };
+  recorder.PlayerColour = []() -> std::optional<std::array<float, 4>> {
+    AminalSkinManager* dresser = AminalSkinManager::Instance();
+    if (!dresser || !dresser->HasSelectedColor()) return std::nullopt;
+    const engine::Color c = dresser->GetSelectedColor({});
+    return std::array<float, 4>{c.r, c.g, c.b, c.a};
+  };
+  recorder.HintShown = [] {
+    engine::Scene* scene = engine::Scene::Active();
+    GUICountDown* countdown = scene ? scene->FindObjectOfType<GUICountDown>() : nullptr;
+    return countdown && countdown->TutorialViewer && countdown->TutorialViewer->activeInHierarchy();
   };
 }
 

@@ -6,6 +6,7 @@
 #include "debug/Autopilot.h"
 #include "debug/FlowDriver.h"
 #include "engine/core/Log.h"
+#include "gui/GUICountDown.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -66,6 +67,10 @@ ReplayPlayback& ReplayPlayback::Attach(QelBase::Replay::MatchReplay replay) {
       Autopilot::Attach(*player).style = Autopilot::StyleNamed(playback.replay_.pilot);
     }
   }
+  // The countdown's hint as the recorded match showed it, not as this scratch career would.
+  if (GUICountDown* countdown = engine::Scene::Active() ? engine::Scene::Active()->FindObjectOfType<GUICountDown>() : nullptr) {
+    countdown->showTutorial = playback.replay_.hint;
+  }
   auto& driver = engine::GameObject::Create("FlowDriver").AddComponent<FlowDriver>();
   driver.pressStart = true;
   driver.WantsAnotherMatch = [self] { return !self->inMatch_ && !self->finished_; };
@@ -77,7 +82,10 @@ void ReplayPlayback::Start() {
   GSC::OnShifting().Subscribe(*this, [this](GSC::State& next) {
     if (&next == &GSC::Matching) {
       rivalsDressed_ = 0;
-      if (!inMatch_ && !finished_) MatchReplayRecorder::RestoreBalls(replay_.balls);
+      if (!inMatch_ && !finished_) {
+        MatchReplayRecorder::RestoreBalls(replay_.balls);
+        Dress();
+      }
     }
     else if (&next == &GSC::CountDown && !finished_) BeginMatch();
     else if (inMatch_ && &next == &GSC::Result) EndMatch(false);
@@ -101,6 +109,19 @@ void ReplayPlayback::Update() {
 void ReplayPlayback::OnDestroy() {
   if (inMatch_) PlayerTape::Stop();
   if (auto* hook = gameObject().scene().FindSystem<ReplayFrameHook>()) hook->onFrameBegin = nullptr;
+}
+
+// The player as the recorded match dressed it. The scratch career wears its first character,
+// and may not have the recorded one at all; which one is worn changes nothing in play.
+void ReplayPlayback::Dress() {
+  const QelBase::Replay::Fighter& player = replay_.player;
+  AminalSkinManager* dresser = AminalSkinManager::Instance();
+  if (player.wears.empty() || !dresser) return;
+  std::optional<engine::Color> colour;
+  if (const auto& c = player.wearsColour) colour = engine::Color((*c)[0], (*c)[1], (*c)[2], (*c)[3]);
+  if (!dresser->Wear(player.wears, colour)) {
+    engine::Log::Warning("the replay's player wears " + player.wears + ", which this build does not have; shown in another");
+  }
 }
 
 void ReplayPlayback::BeginMatch() {

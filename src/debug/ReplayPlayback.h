@@ -64,6 +64,7 @@ class ReplayPlayback : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void Dress();
   void BeginMatch();
   void OnFrameBegin();
   void EndMatch(bool left);

@@ -24,7 +24,7 @@ void GUICountDown::Start() {
   GSC::CountDown.OnStart().Subscribe(*this, [this] {
     ++serial_;
     if (panel) panel->SetActive(true);
-    if (TutorialViewer) TutorialViewer->SetActive(true);
+    if (TutorialViewer) TutorialViewer->SetActive(showTutorial);
     if (GoText) GoText->gameObject().SetActive(false);
     if (ReadyText) Grow(*ReadyText, ReadyGrowSeconds);
     StartCoroutine(ShiftToGameLater(serial_));

@@ -22,6 +22,8 @@ class GUICountDown : public engine::Component {
   engine::Ref<engine::Transform> ReadyText;
   engine::Ref<engine::Transform> GoText;
   engine::Ref<engine::GameObject> TutorialViewer;
+  // Whether each countdown shows TutorialViewer (a replay shows it as its match did).
+  bool showTutorial = true;
   // What is shown and hidden.
   engine::Ref<engine::GameObject> panel;
 

@@ -183,6 +183,7 @@ void MatchReplayRecorder::OnDestroy() {
 void MatchReplayRecorder::Begin() {
   replay_ = StartNow(seed, dealt_, PlayerWears, PilotOf);
   replay_.balls = balls_;
+  if (PlayerColour) replay_.player.wearsColour = PlayerColour();
   replay_.frames.assign(1, Frame{});
   replay_.frames[0].steer = PlayerSteering();
   firstFrame_ = engine::Time::frameCount();
@@ -196,6 +197,7 @@ void MatchReplayRecorder::Begin() {
 void MatchReplayRecorder::OnFrameBegin() {
   if (!recording_) return;
   replay_.frames.back().checksum = ChecksumNow();
+  if (replay_.frames.size() == 1 && HintShown) replay_.hint = HintShown();
   // The frame before is over: the steering its updates left is what this frame's steps use.
   Frame next;
   next.delta = engine::Time::unscaledDeltaTime();

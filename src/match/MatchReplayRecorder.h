@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,6 +30,11 @@ class MatchReplayRecorder : public engine::Component {
   std::uint64_t seed = 0;
   std::function<std::pair<int, int>()> LastDealtSkin;
   std::function<std::string()> PlayerWears;
+  // The colour chosen for it, if one was.
+  std::function<std::optional<std::array<float, 4>>()> PlayerColour;
+  // Whether the countdown's steering hint is on screen (read once the countdown's first frame
+  // has run).
+  std::function<bool()> HintShown;
   // The name of the pilot behind the player's input ("autopilot", "novice"), or empty for the
   // player's own.
   std::function<std::string(const IRimeholtInput&)> PilotOf;

@@ -63,6 +63,24 @@ engine::Color AminalSkinManager::GetSelectedColor(engine::Color defColor) {
   return Store().Get<engine::Color>(SelectedColorKey);
 }
 
+bool AminalSkinManager::HasSelectedColor() { return Store().HasKey(SelectedColorKey); }
+
+bool AminalSkinManager::Wear(std::string_view fullName, std::optional<engine::Color> color) {
+  SkinManager* skins = SkinManager::Instance();
+  auto* group = skins ? skins->GetSkinGroup(CharacterPart) : nullptr;
+  if (!group) return false;
+  for (const auto& skin : group->Skins) {
+    if (!skin || skin->FullName != fullName) continue;
+    auto* data = dynamic_cast<SnowSkinData*>(skin->Obj.get());
+    const engine::Prefab* prefab = data ? data->ModelTemplate() : nullptr;
+    SkinModel* model = prefab ? Make(*prefab) : nullptr;
+    if (!model) return false;
+    ChangeSkin(*model, color.value_or(model->GetColor()));
+    return true;
+  }
+  return false;
+}
+
 void AminalSkinManager::ChangeSkin(SkinModel& model, engine::Color) {
   playerTemplate_ = model.origin.name();
   if (PlayerStateController* player = PlayerState.get()) player->ChangeSkin(model);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,11 @@ class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
   engine::Ref<SkinModel> GetSelectedSkin();
   // The stored colour, or `defColor` when none is stored.
   engine::Color GetSelectedColor(engine::Color defColor);
+  bool HasSelectedColor();
+  // The player wears the character `fullName` of the catalogue in `color` (the model's own
+  // without one), whether this career has it or not: a replay shows the player as it was
+  // dressed. False, with nothing changed, for a name the catalogue has no model for.
+  bool Wear(std::string_view fullName, std::optional<engine::Color> color);
   // The player wears `model` (the one worn before is destroyed); the pedestal shows a copy.
   void ChangeSkin(SkinModel& model, engine::Color color);
   void SelectSkin(QelBase::UCenter::Skin* skin, engine::Color color);

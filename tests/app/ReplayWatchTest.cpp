@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "app/ReplayWatch.h"
@@ -7,7 +8,14 @@
 #include "content/GameScene.h"
 #include "debug/Autoplay.h"
 #include "debug/ReplayPlayback.h"
+#include "combat/player/PlayerStateController.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/DataPath.h"
+#include "gui/GUICountDown.h"
+#include "match/GameStateController.h"
+#include "ucenter/AminalSkinManager.h"
+#include "ucenter/SkinManager.h"
+#include "ucenter/SkinModel.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -20,11 +28,13 @@ class ReplayWatchTest : public testing_support::SceneFixture {
  protected:
   static constexpr float kShown = 1.0f / 60;  // the display's frame
 
-  // One match the game plays by itself, at the simulator's one step a frame.
-  MatchReplay Recorded() {
+  // One match the game plays by itself, at the simulator's one step a frame; `dress` runs once
+  // the scene is built, before its first frame.
+  MatchReplay Recorded(const std::function<void()>& dress = {}) {
     content::GameSceneOptions options;
     options.rivals = 3;
     content::BuildGameScene(scene(), options);
+    if (dress) dress();
     debug::StartAutoplay();
     SetFrameSeconds(0.02f);
     const QelBase::Replay::ReplayRing ring(DataDir());
@@ -74,6 +84,44 @@ TEST_F(ReplayWatchTest, PlaysAtItsSpeedAndHoldsWhilePaused) {
   EXPECT_TRUE(playback.Finished());
   EXPECT_FALSE(playback.difference());
   EXPECT_TRUE(watch.Over());
+}
+
+// What the screens show of the career comes from the file, not from the scratch career the
+// replay plays on: the player in the character and colour it wore, the countdown's hint only
+// when the recorded countdown showed it.
+TEST_F(ReplayWatchTest, ShowsThePlayerAndTheHintAsRecorded) {
+  const engine::Color blue(0.2f, 0.4f, 0.9f, 1);
+  const MatchReplay recorded = Recorded([&] {
+    auto* skins = QelBase::UCenter::SkinManager::Instance();
+    QelBase::UCenter::Skin* fox = nullptr;
+    for (const auto& skin : skins->GetSkinGroup("Character")->Skins) {
+      if (skin->FullName == "Character/Fox") fox = skin.get();
+    }
+    ASSERT_TRUE(fox);
+    AminalSkinManager::Instance()->SelectSkin(fox, blue);
+  });
+  EXPECT_EQ(recorded.player.wears, "Character/Fox");
+  ASSERT_TRUE(recorded.player.wearsColour);
+  EXPECT_EQ((*recorded.player.wearsColour)[2], blue.b);
+  EXPECT_TRUE(recorded.hint) << "this build's countdown shows its hint";
+
+  for (const bool hint : {true, false}) {
+    SCOPED_TRACE(hint ? "hint shown" : "no hint");
+    MatchReplay replay = recorded;
+    replay.hint = hint;
+    debug::ReplayPlayback& playback = Watch(replay);
+    app::ReplayWatch watch(playback, 1);
+    for (int i = 0; i < 2000 && !playback.InMatch(); ++i) watch.Advance(scene(), kShown);
+    ASSERT_TRUE(playback.InMatch());
+    watch.Advance(scene(), kShown);
+    ASSERT_TRUE(GameStateController::NowStateIs(GameStateController::CountDown));
+    auto* worn = dynamic_cast<SkinModel*>(PlayerStateController::Instance()->skinModel.get());
+    ASSERT_TRUE(worn);
+    EXPECT_EQ(worn->origin.name(), "Fox");
+    GUICountDown* countdown = scene().FindObjectOfType<GUICountDown>();
+    ASSERT_TRUE(countdown && countdown->TutorialViewer);
+    EXPECT_EQ(countdown->TutorialViewer->activeInHierarchy(), hint);
+  }
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ MatchReplay Sample() {
   r.timeOfDay = 1;
   r.breakField = true;
   r.pilot = "novice";
-  r.player = {"Player 5", 3, -1, -1, 0, "Character/Fox", 1, 0.25f};
-  r.rivals = {{"Honey", 2, 4, 1, 3, "", 0, -1}, {"바람", 0, 0, 6, 2, "", 0, -1}};
+  r.player = {"Player 5", 3, -1, -1, 0, "Character/Fox", 1, 0.25f, std::array<float, 4>{0.1f, 1.0f / 3, -0.0f, 1}};
+  r.hint = false;
+  r.rivals = {{"Honey", 2, 4, 1, 3, "", 0, -1, {}}, {"바람", 0, 0, 6, 2, "", 0, -1, {}}};
   r.balls = {3, {2, 0}, {true, false, true}};
   for (int i = 0; i < 300; ++i) {
     Frame f;
@@ -63,6 +64,10 @@ TEST(MatchReplayFile, DecodesWhatItEncodedBitForBit) {
   EXPECT_EQ(b.breakField, a.breakField);
   EXPECT_EQ(b.pilot, "novice");
   EXPECT_EQ(b.player.wears, "Character/Fox");
+  ASSERT_TRUE(b.player.wearsColour);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(SameBits((*b.player.wearsColour)[i], (*a.player.wearsColour)[i]));
+  EXPECT_FALSE(b.rivals[0].wearsColour);
+  EXPECT_FALSE(b.hint);
   EXPECT_TRUE(SameBits(b.player.groundBall, 0.25f));
   ASSERT_EQ(b.rivals.size(), 2u);
   EXPECT_EQ(b.rivals[1].name, "바람");

@@ -122,8 +122,13 @@ std::uint64_t FromHex(const std::string& text) {
 }
 
 Json FighterJson(const Fighter& f) {
-  return {{"name", f.name}, {"rank", f.rank}, {"skin", f.skin}, {"colour", f.colour}, {"ai", f.ai},
-          {"wears", f.wears}, {"lives", f.lives}, {"groundBall", Hex(std::bit_cast<std::uint32_t>(f.groundBall))}};
+  Json j = {{"name", f.name}, {"rank", f.rank}, {"skin", f.skin}, {"colour", f.colour}, {"ai", f.ai},
+            {"wears", f.wears}, {"lives", f.lives}, {"groundBall", Hex(std::bit_cast<std::uint32_t>(f.groundBall))}};
+  if (f.wearsColour) {
+    Json& c = j["wearsColour"] = Json::array();
+    for (float v : *f.wearsColour) c.push_back(Hex(std::bit_cast<std::uint32_t>(v)));
+  }
+  return j;
 }
 
 Fighter FighterOf(const Json& j) {
@@ -136,6 +141,15 @@ Fighter FighterOf(const Json& j) {
   f.wears = j.at("wears").get<std::string>();
   f.lives = j.at("lives").get<int>();
   f.groundBall = std::bit_cast<float>(static_cast<std::uint32_t>(FromHex(j.at("groundBall").get<std::string>())));
+  // Absent from files recorded before the colour was kept.
+  if (const auto c = j.find("wearsColour"); c != j.end()) {
+    if (!c->is_array() || c->size() != 4) throw ReplayFileError("the replay is damaged: a colour is not four numbers");
+    std::array<float, 4> colour{};
+    for (std::size_t i = 0; i < 4; ++i) {
+      colour[i] = std::bit_cast<float>(static_cast<std::uint32_t>(FromHex((*c)[i].get<std::string>())));
+    }
+    f.wearsColour = colour;
+  }
   return f;
 }
 
@@ -184,6 +198,7 @@ std::string Encode(const MatchReplay& r) {
   header["timeOfDay"] = r.timeOfDay;
   header["breakField"] = r.breakField;
   header["pilot"] = r.pilot;
+  header["hint"] = r.hint;
   header["player"] = FighterJson(r.player);
   Json& rivals = header["rivals"] = Json::array();
   for (const Fighter& f : r.rivals) rivals.push_back(FighterJson(f));
@@ -274,6 +289,7 @@ MatchReplay Decode(std::string_view bytes, std::string_view gameVersion) {
     r.timeOfDay = j.at("timeOfDay").get<int>();
     r.breakField = j.at("breakField").get<bool>();
     r.pilot = j.at("pilot").get<std::string>();
+    r.hint = j.value("hint", true);
     r.player = FighterOf(j.at("player"));
     for (const Json& f : j.at("rivals")) r.rivals.push_back(FighterOf(f));
     if (r.rivals.empty() || r.rivals.size() > 126) throw ReplayFileError("the replay is damaged: it has no rivals, or too many");

@@ -38,6 +38,8 @@ struct Fighter {
   // The player's: the size of a snowball the last match left waiting for the fighter to stand
   // (it is the fighter's first ball of this match); negative for none.
   float groundBall = -1;
+  // The colour the player chose for `wears` (red, green, blue, alpha); none when none was.
+  std::optional<std::array<float, 4>> wearsColour;
 };
 
 // One frame of the match, the countdown's first frame being frame 0: the frame's length as the
@@ -83,6 +85,9 @@ struct MatchReplay {
   // Who steered the player's fighter: empty for the player, else the autopilot's style
   // ("autopilot", "novice").
   std::string pilot;
+  // The countdown showed its steering hint. Files from before it was kept read as shown: every
+  // countdown of those builds showed it.
+  bool hint = true;
   Fighter player;
   std::vector<Fighter> rivals;
   BallPool balls;
