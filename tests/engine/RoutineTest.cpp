@@ -257,7 +257,8 @@ TEST_F(RoutineTest, AHandleUsedAfterItsObjectWentStopsAValidatingBuild) {
     EXPECT_TRUE(log.Contains("routine ended by an exception: the object behind this handle is absent or destroyed"));
     return;
   }
-  EXPECT_DEATH(Frames(4), "validate: a routine used a handle after its object went");
+  // Where death tests cannot run (no fork: the browser build), the check is left out.
+  EXPECT_DEATH_IF_SUPPORTED(Frames(4), "validate: a routine used a handle after its object went");
 }
 
 Routine UnloadsTheScene(bool* after) {

@@ -64,8 +64,9 @@ TEST_F(CanvasTreeFaultTest, NamesTheFirstCachedIndexThatNoLongerFits) {
 TEST_F(CanvasTreeFaultTest, ALayoutOverABrokenTreeStopsAValidatingBuild) {
   if (!engine::validate::kOn) GTEST_SKIP() << "built without RIMEHOLT_VALIDATE";
   tree.nodes[1].subtreeEnd = 9;
-  EXPECT_DEATH(tree.Update(scene().System<engine::UiSystem>()),
-               "validate: the canvas tree of 'Canvas': node 1 ends its subtree at 9");
+  // Where death tests cannot run (no fork: the browser build), the check is left out.
+  EXPECT_DEATH_IF_SUPPORTED(tree.Update(scene().System<engine::UiSystem>()),
+                            "validate: the canvas tree of 'Canvas': node 1 ends its subtree at 9");
 }
 
 }  // namespace
