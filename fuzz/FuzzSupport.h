@@ -24,6 +24,21 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// A command line from the input: its arguments apart at each NUL byte (none for an empty
+// input, an empty argument between two NULs).
+inline std::vector<std::string> Arguments(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args;
+  if (size > 0) args.emplace_back();
+  for (char c : Text(data, size)) {
+    if (c == '\0') {
+      args.emplace_back();
+    } else {
+      args.back() += c;
+    }
+  }
+  return args;
+}
+
 // A finding that is no crash: a property that must hold for every input did not.
 [[noreturn]] inline void Fail(const char* what) {
   std::fprintf(stderr, "fuzz: %s\n", what);

@@ -10,15 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Quiet();
-  std::vector<std::string> args;
-  if (size > 0) args.emplace_back();
-  for (char c : fuzz::Text(data, size)) {
-    if (c == '\0') {
-      args.emplace_back();
-    } else {
-      args.back() += c;
-    }
-  }
+  const std::vector<std::string> args = fuzz::Arguments(data, size);
 
   const app::ParseResult game = app::ParseOptions(args);
   if (game.error.empty()) {

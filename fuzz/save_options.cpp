@@ -6,15 +6,7 @@
 #include "tools/save/SaveOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> args;
-  if (size > 0) args.emplace_back();
-  for (char c : fuzz::Text(data, size)) {
-    if (c == '\0') {
-      args.emplace_back();
-    } else {
-      args.back() += c;
-    }
-  }
+  const std::vector<std::string> args = fuzz::Arguments(data, size);
 
   const save::SaveParse parsed = save::ParseSaveOptions(args);
   const save::SaveOptions& o = parsed.options;
