@@ -18,8 +18,16 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kMagic = "RIMEHOLT REPLAY\n";
 
-// Run flags: which values the run changes from the run before, and who launched (two bits).
-constexpr std::uint8_t kNewDelta = 1, kNewScale = 2, kNewSteer = 4, kLaunchShift = 3, kLaunchBits = 3 << kLaunchShift;
+// Run flags: which values the run changes from the run before, and who launched (two bits);
+// bit 0 is unused since the frame lengths went into their own stream.
+constexpr std::uint8_t kNewScale = 2, kNewSteer = 4, kLaunchShift = 3, kLaunchBits = 3 << kLaunchShift;
+
+std::uint64_t Zigzag(std::int64_t v) {
+  return v < 0 ? (static_cast<std::uint64_t>(-(v + 1)) << 1) | 1 : static_cast<std::uint64_t>(v) << 1;
+}
+std::int64_t Unzigzag(std::uint64_t z) {
+  return (z & 1) ? -static_cast<std::int64_t>(z >> 1) - 1 : static_cast<std::int64_t>(z >> 1);
+}
 
 std::uint32_t Crc32(std::string_view bytes) {
   static const auto table = [] {
@@ -221,19 +229,16 @@ std::string Encode(const MatchReplay& r) {
   for (std::size_t i = 0; i < r.frames.size();) {
     const Frame& f = r.frames[i];
     auto same = [&](const Frame& g) {
-      return std::bit_cast<std::uint32_t>(g.delta) == std::bit_cast<std::uint32_t>(f.delta) &&
-             std::bit_cast<std::uint32_t>(g.timeScale) == std::bit_cast<std::uint32_t>(f.timeScale) &&
+      return std::bit_cast<std::uint32_t>(g.timeScale) == std::bit_cast<std::uint32_t>(f.timeScale) &&
              std::memcmp(&g.steer, &f.steer, sizeof f.steer) == 0 && g.launch == f.launch;
     };
     std::size_t n = 1;
     while (i + n < r.frames.size() && same(r.frames[i + n])) ++n;
     auto flags = static_cast<std::uint8_t>((f.launch & 3) << kLaunchShift);
-    if (std::bit_cast<std::uint32_t>(f.delta) != std::bit_cast<std::uint32_t>(previous.delta)) flags |= kNewDelta;
     if (std::bit_cast<std::uint32_t>(f.timeScale) != std::bit_cast<std::uint32_t>(previous.timeScale)) flags |= kNewScale;
     if (std::memcmp(&f.steer, &previous.steer, sizeof f.steer) != 0) flags |= kNewSteer;
     w.U8(flags);
     w.Varint(n);
-    if (flags & kNewDelta) w.F32(f.delta);
     if (flags & kNewScale) w.F32(f.timeScale);
     if (flags & kNewSteer) {
       w.F32(f.steer.x);
@@ -242,6 +247,23 @@ std::string Encode(const MatchReplay& r) {
     }
     previous = f;
     i += n;
+  }
+  // The frame lengths apart from the input: a window's clock gives nearly every frame a length
+  // of its own, a few steps of the last bits away from the one before. Each is the difference of
+  // its bits to the previous length's, zigzagged into a varint; a repeated length (difference 0)
+  // is followed by how many more frames repeat it.
+  std::uint32_t before = 0;
+  for (std::size_t i = 0; i < r.frames.size();) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(r.frames[i].delta);
+    w.Varint(Zigzag(static_cast<std::int64_t>(bits) - static_cast<std::int64_t>(before)));
+    ++i;
+    if (bits == before) {
+      std::size_t more = 0;
+      while (i + more < r.frames.size() && std::bit_cast<std::uint32_t>(r.frames[i + more].delta) == bits) ++more;
+      w.Varint(more);
+      i += more;
+    }
+    before = bits;
   }
   for (const Frame& f : r.frames) w.U16(f.checksum);
   w.U32(Crc32(w.str()));
@@ -319,15 +341,27 @@ MatchReplay Decode(std::string_view bytes, std::string_view gameVersion) {
   while (r.frames.size() < count) {
     const std::uint8_t flags = in.U8();
     const std::uint64_t n = in.Varint();
-    if (flags & ~(kNewDelta | kNewScale | kNewSteer | kLaunchBits) || (flags & kLaunchBits) == kLaunchBits || n == 0 ||
+    if (flags & ~(kNewScale | kNewSteer | kLaunchBits) || (flags & kLaunchBits) == kLaunchBits || n == 0 ||
         n > count - r.frames.size()) {
       throw ReplayFileError("the replay is damaged: a run of frames is wrong");
     }
-    if (flags & kNewDelta) current.delta = in.F32();
     if (flags & kNewScale) current.timeScale = in.F32();
     if (flags & kNewSteer) current.steer = {in.F32(), in.F32(), in.F32()};
     current.launch = static_cast<std::uint8_t>((flags & kLaunchBits) >> kLaunchShift);
     for (std::uint64_t k = 0; k < n; ++k) r.frames.push_back(current);
+  }
+  std::int64_t before = 0;
+  for (std::size_t i = 0; i < r.frames.size();) {
+    const std::int64_t bits = before + Unzigzag(in.Varint());
+    if (bits < 0 || bits > 0xFFFFFFFFll) throw ReplayFileError("the replay is damaged: a frame's length is wrong");
+    const float delta = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    r.frames[i++].delta = delta;
+    if (bits == before) {
+      const std::uint64_t more = in.Varint();
+      if (more > r.frames.size() - i) throw ReplayFileError("the replay is damaged: a frame's length is wrong");
+      for (std::uint64_t k = 0; k < more; ++k) r.frames[i++].delta = delta;
+    }
+    before = bits;
   }
   for (Frame& f : r.frames) f.checksum = in.U16();
   if (in.pos() != body.size()) throw ReplayFileError("the replay is damaged: it has bytes after its frames");

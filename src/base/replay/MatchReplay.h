@@ -25,7 +25,7 @@ class ReplayFileError : public std::runtime_error {
 };
 
 // Raised format by format: a file of any other format is refused, never guessed at.
-inline constexpr std::uint32_t kFormatVersion = 1;
+inline constexpr std::uint32_t kFormatVersion = 2;
 
 struct Fighter {
   std::string name;
