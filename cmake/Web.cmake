@@ -12,7 +12,6 @@ foreach(target IN LISTS web_targets)
   if(NOT type STREQUAL "EXECUTABLE")
     continue()
   endif()
-  # A 16 MB stack: the replays' recording overflows 4 MB (native threads have 8 MB).
   # 16 MB of stack, more than 4 MB as a simulated match needs now (a native thread has 8 MB).
   target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sSTACK_SIZE=16777216)
   if(NOT target STREQUAL "rimeholt")
