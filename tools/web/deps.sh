@@ -23,8 +23,12 @@ mkdir -p "$SYSROOT/lib/pkgconfig" "$SYSROOT/include"
 # newest revision of that upstream version is taken then.
 host_source() {
   local name version upstream
-  name=$(dpkg-query -W -f='${source:Package}' "$1")
-  version=$(dpkg-query -W -f='${source:Version}' "$1")
+  # The host's architecture named: once the cross build has installed the arm64 copy too, the
+  # bare name answers for both, and the two answers run together ("zlibzlib").
+  local pkg
+  pkg=$1:$(dpkg --print-architecture)
+  name=$(dpkg-query -W -f='${source:Package}' "$pkg")
+  version=$(dpkg-query -W -f='${source:Version}' "$pkg")
   upstream=${version%-*}
   local cache=("${APT[@]}")
   cache[0]=apt-cache
@@ -51,11 +55,13 @@ cmake_lib() { # name source-dir [cmake args...]
 
 zlib() {
   source_package "$(host_source zlib1g-dev)" zlib
-  # Its CMake file names a file Debian's source no longer has: the C files are compiled as is.
+  # Its CMake file names a file Debian's source no longer has: the C files are compiled as is,
+  # with what its configure script finds on any Unix (without <unistd.h>, lseek is undeclared,
+  # an error for emcc's clang).
   rm -rf build/zlib && mkdir -p build/zlib
   local f
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
-    emcc $FLAGS -c "src/zlib/$f.c" -o "build/zlib/$f.o"
+    emcc $FLAGS -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "src/zlib/$f.c" -o "build/zlib/$f.o"
   done
   emar rcs "$SYSROOT/lib/libz.a" build/zlib/*.o
   cp src/zlib/zlib.h src/zlib/zconf.h "$SYSROOT/include/"
