@@ -17,16 +17,15 @@
 // it is compiled without built-ins so that no call in it is turned back into a library call.
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
+// The built-in form: without built-ins a plain memcpy here is a library call, at every bit
+// test of every sine the physics takes.
 template <typename To, typename From>
 To Bits(From from) {
   static_assert(sizeof(To) == sizeof(From));
-  To to;
-  std::memcpy(&to, &from, sizeof(to));
-  return to;
+  return __builtin_bit_cast(To, from);
 }
 
 constexpr double kPi = 3.141592653589793116;         // 0x400921FB54442D18
