@@ -349,6 +349,20 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirTransforms) {
   EXPECT_FALSE(Physics::Raycast({4, 1, 0}, Vector3::down(), 2, fieldMask));
   EXPECT_TRUE(Physics::Raycast({2, 1, 0}, Vector3::down(), 2, fieldMask));
 
+  // Its own sizes change while its transform stays: 2 wide at this scale, then moved off centre.
+  auto& box = *part.GetComponent<BoxCollider>();
+  box.size = {4, 1, 4};
+  Steps(1);
+  EXPECT_FALSE(Physics::Raycast({2, 1, 0}, Vector3::down(), 2, fieldMask));
+  EXPECT_TRUE(Physics::Raycast({0.5f, 1, 0}, Vector3::down(), 2, fieldMask));
+  box.center = {3, 0, 0};
+  Steps(1);
+  EXPECT_TRUE(Physics::Raycast({2, 1, 0}, Vector3::down(), 2, fieldMask));
+  EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::down(), 2, fieldMask));
+  box.size = {10, 1, 10};
+  box.center = {};
+  Steps(1);
+
   part.transform().setPosition({0, -20, 0});  // the part falls away
   EXPECT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::down(), 2, fieldMask)) << "queries see the last step";
   world().SyncTransforms();

@@ -110,6 +110,27 @@ ShapeSize SizeOf(const Collider& collider, Vector3 scale) {
   return size;
 }
 
+ShapeInputs InputsOf(const Collider& collider) {
+  ShapeInputs inputs;
+  inputs.kind = collider.shape();
+  inputs.center = collider.center;
+  switch (collider.shape()) {
+    case Collider::Shape::Sphere:
+      inputs.dims.x = static_cast<const SphereCollider&>(collider).radius;
+      break;
+    case Collider::Shape::Box:
+      inputs.dims = static_cast<const BoxCollider&>(collider).size;
+      break;
+    case Collider::Shape::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      inputs.dims = {capsule.radius, capsule.height, 0};
+      inputs.direction = capsule.direction;
+      break;
+    }
+  }
+  return inputs;
+}
+
 void Resize(btCollisionShape& shape, const ShapeSize& size) {
   switch (size.kind) {
     case Collider::Shape::Sphere:
@@ -480,6 +501,7 @@ void WorldImpl::BuildOwnObject(ColliderEntry& c) {
   c.dirty = false;
   const Transform& transform = c.collider->transform();
   UpdateShape(c, SizeOf(*c.collider, transform.lossyScale()));
+  c.inputsKept = false;
   c.material = c.collider->material;
   c.position = transform.position();
   c.rotation = transform.rotation();
@@ -637,9 +659,17 @@ void WorldImpl::PushBody(BodyEntry& b, float step) {
 
 void WorldImpl::PushOwnObject(ColliderEntry& c) {
   const Transform& transform = c.collider->transform();
-  const bool resized = UpdateShape(c, SizeOf(*c.collider, transform.lossyScale()));
-  // Most static colliders never move: their transforms' versions say so without reading poses.
+  // Most static colliders never move nor change: their transforms' versions and their own
+  // fields say so without computing sizes or reading poses.
   const std::uint64_t version = transform.worldVersion();
+  const ShapeInputs inputs = InputsOf(*c.collider);
+  bool resized = false;
+  if (!c.inputsKept || version != c.inputsVersion || !(inputs == c.inputs)) {
+    resized = UpdateShape(c, SizeOf(*c.collider, transform.lossyScale()));
+    c.inputs = inputs;
+    c.inputsVersion = version;
+    c.inputsKept = true;
+  }
   if (!resized && version == c.transformVersion) {
     if (!(c.material == c.collider->material)) {
       c.material = c.collider->material;

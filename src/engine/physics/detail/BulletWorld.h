@@ -49,6 +49,15 @@ struct ShapeSize {
   friend bool operator==(const ShapeSize&, const ShapeSize&) = default;
 };
 
+// What a collider's shape size is computed from besides its transform's scale.
+struct ShapeInputs {
+  Collider::Shape kind = Collider::Shape::Sphere;
+  Vector3 center;
+  Vector3 dims;  // sphere: (radius, -, -); box: size; capsule: (radius, height, -)
+  int direction = 0;
+  friend bool operator==(const ShapeInputs&, const ShapeInputs&) = default;
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;
   Ref<Collider> ref;
@@ -66,6 +75,11 @@ struct ColliderEntry {
   Vector3 position;  // the transform pose last pushed (own objects) or the pose in the
   Quaternion rotation;  // body's compound shape
   std::uint64_t transformVersion = 0;  // of the transform when its own object's pose was pushed
+  // `size` is what these inputs at this transform version give: while both hold, the size
+  // need not be computed again (own objects only).
+  ShapeInputs inputs;
+  std::uint64_t inputsVersion = 0;
+  bool inputsKept = false;
 
   bool solid() const { return !trigger; }
   bool inBodyShape() const { return body && !trigger; }
