@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #include "combat/fighter/HoldBigBallActor.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Motion.h"
 #include "engine/tween/UiTween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -84,7 +86,9 @@ void GUISpiner::Start() {
     LeaveOnBack();
   });
   GSC::GUISpiner.OnFixedUpdate().Subscribe(*this, [this] {
-    if (RewardViewLight) RewardViewLight->Rotate({0, 0, kLightTurnPerSecond * engine::Time::fixedDeltaTime()});
+    // Held still for a player who asked for less motion: the rays still frame the reward.
+    if (RewardViewLight && !engine::Motion::reduced())
+      RewardViewLight->Rotate({0, 0, kLightTurnPerSecond * engine::Time::fixedDeltaTime()});
   });
   if (StartSpinButton) StartSpinButton->onClick.Subscribe(*this, [this] { OnClickSpinButton(); });
   if (ReSpinButton) ReSpinButton->onClick.Subscribe(*this, [this] { OnClickSpinButton(); });
@@ -102,7 +106,10 @@ void GUISpiner::Start() {
     }
     engine::GameObject& sector = row.sectorTemplate.Instantiate(rouletteRotaterBase.get());
     sector.SetActive(true);
-    if (auto* part = sector.GetComponent<GUISpinnerPart>()) part->Set(row);
+    if (auto* part = sector.GetComponent<GUISpinnerPart>()) {
+      part->Set(row);
+      parts_.emplace_back(part);
+    }
   }
   for (const RewardData& row : rewards) {
     if (!dividerTemplate) break;
@@ -328,6 +335,9 @@ void GUISpiner::SpinRoulette() {
 void GUISpiner::SetWheelAngle(float degrees) {
   wheelAngle_ = degrees;
   if (rouletteRotaterBase) TurnZ(*rouletteRotaterBase, degrees);
+  for (const auto& part : parts_) {
+    if (part) part->FaceUp();
+  }
   // A tick for each sector the pointer comes to: fast, then slower as the wheel slows.
   const int sector = DrawRow(rewards, Normalized(degrees) / 360.0f);
   if (sector != heardSector_ && spin_.pending) GameSounds::Play(GameSounds::kRouletteTick, 0.8f);
@@ -363,17 +373,19 @@ engine::Routine GUISpiner::ShowResult(int row) {
     RewardViewIcon->sprite = reward.icon;
     RewardViewIcon->gameObject().SetActive(false);
   }
+  // No overshoot for a player who asked for less motion.
+  const engine::Ease pop = engine::Motion::reduced() ? engine::Ease::OutQuad : engine::Ease::OutBack;
   if (RewardViewName) RewardViewName->text = reward.subText.empty() ? reward.text : reward.subText + " " + reward.text;
   if (RewardViewBase) {
     RewardViewBase->setLocalScale(0.0f);
     RewardViewBase->gameObject().SetActive(true);
-    engine::Tween::Scale(*RewardViewBase, 1.0f, kRewardPopSeconds).SetEase(engine::Ease::OutBack);
+    engine::Tween::Scale(*RewardViewBase, 1.0f, kRewardPopSeconds).SetEase(pop);
   }
   if (RewardViewIcon) {
     engine::Transform& icon = RewardViewIcon->transform();
     icon.setLocalScale(0.0f);
     RewardViewIcon->gameObject().SetActive(true);
-    engine::Tween::Scale(icon, 1.0f, kRewardPopSeconds).SetEase(engine::Ease::OutBack).SetDelay(kRewardIconDelay);
+    engine::Tween::Scale(icon, 1.0f, kRewardPopSeconds).SetEase(pop).SetDelay(kRewardIconDelay);
   }
   co_await engine::Wait::Seconds(kReSpinDelay);
   PopIn(ReSpinButton, kButtonPopSeconds);
@@ -431,4 +443,48 @@ void GUISpinnerPart::Set(const GUISpiner::RewardData& reward) {
   if (message) TurnZ(message->transform(), middle);
   if (subText) TurnZ(subText->transform(), middle);
   if (icon) TurnZ(icon->transform(), middle);
+  middle_ = middle;
+  poses_.clear();
+  Keep(message.get(), labelsAlongSpoke);
+  Keep(subText.get(), labelsAlongSpoke);
+  Keep(icon.get(), false);
+  FaceUp();
+}
+
+void GUISpinnerPart::Keep(engine::Component* element, bool along) {
+  auto* rt = element ? element->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return;
+  const engine::Rect r = rt->rect();
+  poses_.push_back({rt, rt->anchoredPosition(), {r.x + r.width / 2, r.y + r.height / 2}, along});
+}
+
+void GUISpinnerPart::FaceUp() {
+  if (poses_.empty()) return;
+  // Where the sector's middle points on the screen, as an angle from straight up (positive
+  // counter-clockwise): the labels' own up, before any turn of theirs.
+  const engine::Transform& frame = Base ? Base->transform() : transform();
+  const engine::Vector3 up = frame.TransformDirection(engine::Quaternion::Euler(0, 0, middle_) * engine::Vector3::up());
+  const float spoke = std::atan2(-up.x, up.y) * 180 / std::numbers::pi_v<float>;
+  auto upright = [spoke](int turn) {  // how far the label's up points up on the screen
+    return std::cos((spoke + static_cast<float>(turn)) * std::numbers::pi_v<float> / 180);
+  };
+  for (Pose& pose : poses_) {
+    engine::RectTransform* rt = pose.rect.get();
+    if (!rt) continue;
+    const int first = pose.along ? -90 : 0, second = pose.along ? 90 : 180;
+    int turn = pose.turn;
+    if (!pose.turned || upright(turn) < -kTurnOverSlack) turn = upright(first) >= upright(second) ? first : second;
+    if (pose.turned && turn == pose.turn) continue;
+    pose.turned = true;
+    pose.turn = turn;
+    // About the label's own middle: the pivot moves by the middle's offset turned the sector's
+    // way, less the same offset turned the label's way.
+    const auto turned = [&pose](float degrees) {
+      const engine::Vector3 v = engine::Quaternion::Euler(0, 0, degrees) * engine::Vector3{pose.toMiddle.x, pose.toMiddle.y, 0};
+      return engine::Vector2{v.x, v.y};
+    };
+    const engine::Vector2 a = turned(middle_), b = turned(middle_ + static_cast<float>(turn));
+    rt->setAnchoredPosition({pose.rest.x + a.x - b.x, pose.rest.y + a.y - b.y});
+    TurnZ(rt->transform(), middle_ + static_cast<float>(turn));
+  }
 }

@@ -13,6 +13,7 @@
 #include "engine/rx/Event.h"
 #include "engine/tween/Tween.h"
 
+class GUISpinnerPart;
 class HoldBigBallActor;
 namespace engine {
 class Button;
@@ -175,6 +176,7 @@ class GUISpiner : public engine::Component {
 
   float wheelAngle_ = 0;
   int heardSector_ = -1;  // the sector the pointer was last heard passing into
+  std::vector<engine::Ref<GUISpinnerPart>> parts_;
   int spins_ = 0;
   SpinFlow spin_;
   VideoFlow video_;
@@ -189,6 +191,31 @@ class GUISpinnerPart : public engine::Component {
   engine::Ref<engine::Text> message;
   engine::Ref<engine::Image> icon;
   engine::Ref<engine::Text> subText;
+  // The name and the amount read along the sector's middle rather than across it: a narrow
+  // sector has room along its radius, not across. The icon stays across.
+  bool labelsAlongSpoke = false;
+
+  // How far past level a label may turn before it turns over: a label does not flip back and
+  // forth while the wheel creeps past the point where either way reads as well.
+  static constexpr float kTurnOverSlack = 0.17f;  // sin 10 degrees
 
   void Set(const GUISpiner::RewardData& reward);
+  // Turns the labels and the icon about their own middles so that they read upright wherever
+  // the wheel has brought the sector: across the spoke, the right way up or turned over; along
+  // it, from either end. Their places on the spoke stay.
+  void FaceUp();
+
+ private:
+  struct Pose {
+    engine::Ref<engine::RectTransform> rect;
+    engine::Vector2 rest{};      // its place as Set left it
+    engine::Vector2 toMiddle{};  // from its pivot to its middle, in its own frame
+    bool along = false;
+    int turn = 0;          // the extra turn in force, degrees
+    bool turned = false;   // whether one was chosen yet
+  };
+  void Keep(engine::Component* element, bool along);
+
+  std::vector<Pose> poses_;
+  float middle_ = 0;  // the sector's middle in the picture's frame, degrees
 };

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Motion.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -191,6 +192,119 @@ TEST_F(RouletteTest, EverySectorShowsAnIconAndAnAmountNoOtherSectorShows) {
         << part->icon->sprite->name << " " << part->subText->text << " shows twice";
   }
   EXPECT_EQ(sectors, static_cast<int>(Spiner().rewards.size()));
+}
+
+// Where the wheel brings a sector, its labels and icon read upright: across the spoke the right
+// way up (turned over in the lower half), along it from whichever end reads upright, never more
+// than the turn-over slack past level. And turning them never moves them off their place on the
+// sector's middle.
+TEST_F(RouletteTest, EveryLabelReadsUprightWhereverTheWheelTurnsItAndKeepsItsPlace) {
+  ToRoulette();
+  GUISpiner& spiner = Spiner();
+  struct Label {
+    engine::RectTransform* rect;
+    float distance;  // of its middle from the wheel's centre
+    float middle;    // the sector's middle, degrees clockwise of the wheel's zero
+  };
+  std::vector<Label> labels;
+  const engine::Vector3 hub = spiner.rouletteRotaterBase->position();
+  auto middleOf = [&hub](const engine::RectTransform& rt) {
+    const engine::Rect r = rt.rect();
+    const engine::Vector3 at = rt.transform().TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+    return engine::Vector2{at.x - hub.x, at.y - hub.y};
+  };
+  for (std::size_t i = 0; i < spiner.rewards.size(); ++i) {
+    auto* part = spiner.rouletteRotaterBase->GetChild(static_cast<int>(i)).GetComponent<GUISpinnerPart>();
+    ASSERT_NE(part, nullptr);
+    const Row& row = spiner.rewards[i];
+    for (engine::Component* element : {static_cast<engine::Component*>(part->message.get()),
+                                       static_cast<engine::Component*>(part->subText.get()),
+                                       static_cast<engine::Component*>(part->icon.get())}) {
+      auto* rt = element->GetComponent<engine::RectTransform>();
+      labels.push_back({rt, middleOf(*rt).magnitude(), (row.accumulationProb + row.probability / 2) * 360});
+    }
+  }
+  auto check = [&](float slack) {
+    const float wheel = spiner.WheelAngle();
+    for (const Label& l : labels) {
+      SCOPED_TRACE(l.rect->gameObject().name() + " at wheel angle " + std::to_string(wheel));
+      EXPECT_GE(l.rect->transform().up().y, -slack);
+      // Still on its sector's middle, as far out as it was: the sector's middle, clockwise of
+      // the zero, comes to (wheel - middle) counter-clockwise of straight up.
+      const engine::Vector2 at = middleOf(*l.rect);
+      const float rad = (wheel - l.middle) * 3.14159265f / 180;
+      EXPECT_NEAR(at.magnitude(), l.distance, 0.5f);
+      EXPECT_NEAR(at.x, -std::sin(rad) * at.magnitude(), 0.5f);
+      EXPECT_NEAR(at.y, std::cos(rad) * at.magnitude(), 0.5f);
+    }
+  };
+  // At rest before any spin every label reads the right way up.
+  check(0.001f);
+  for (int spin = 0; spin < 2; ++spin) {
+    PaySpin(spin == 0 ? "Spin Button" : "Spin Again Button");
+    for (int frame = 0; frame < 600 && spiner.PendingReward(); ++frame) {
+      Frames(1);
+      check(GUISpinnerPart::kTurnOverSlack + 0.01f);
+      if (HasFailure()) return;
+    }
+    Seconds(GUISpiner::kReSpinDelay + GUISpiner::kButtonPopSeconds + 0.2);
+  }
+}
+
+// The narrow sector (the rare big reward) is as legible as the others: its name and amount are
+// drawn no smaller than the others' name, and its icon is of a size to tell.
+TEST_F(RouletteTest, TheNarrowSectorsLabelsAreAsLegibleAsTheOthers) {
+  for (const char* language : {"en", "ja", "ru"}) {
+    SCOPED_TRACE(language);
+    Restart();
+    StartGame(language, 3);
+    Seconds(1);
+    ASSERT_NO_FATAL_FAILURE(WinFromTheTitleAndOpenTheRoulette());
+    GUISpiner& spiner = Spiner();
+    float smallestWideName = 1e9f;
+    std::vector<GUISpinnerPart*> narrow;
+    for (std::size_t i = 0; i < spiner.rewards.size(); ++i) {
+      auto* part = spiner.rouletteRotaterBase->GetChild(static_cast<int>(i)).GetComponent<GUISpinnerPart>();
+      ASSERT_NE(part, nullptr);
+      if (spiner.rewards[i].probability < 0.08f) {
+        narrow.push_back(part);
+      } else {
+        smallestWideName = std::min(smallestWideName, part->message->layout().usedFontSize);
+      }
+    }
+    ASSERT_FALSE(narrow.empty()) << "the table has a narrow sector";
+    for (GUISpinnerPart* part : narrow) {
+      for (engine::Text* label : {part->message.get(), part->subText.get()}) {
+        SCOPED_TRACE(label->text);
+        EXPECT_FALSE(label->layout().truncated);
+        EXPECT_GE(label->layout().usedFontSize, 0.9f * smallestWideName);
+      }
+      EXPECT_GE(part->icon->GetComponent<engine::RectTransform>()->rect().width, 36);
+    }
+  }
+}
+
+// The light rays behind a won reward turn, unless the player asked for less motion: then they
+// hold still.
+TEST_F(RouletteTest, TheRewardsRaysHoldStillWithReducedMotion) {
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    Restart();
+    ASSERT_NO_FATAL_FAILURE(ToRoulette());
+    engine::Motion::SetReduced(reduced);
+    PaySpin("Spin Button");
+    for (int frame = 0; frame < 900 && Spiner().PendingReward(); ++frame) Frames(1);
+    engine::Transform& rays = *Spiner().RewardViewLight;
+    const float before = rays.localEulerAngles().z;
+    Seconds(1);
+    const float turned = std::abs(GUISpiner::Normalized(rays.localEulerAngles().z - before + 180) - 180);
+    if (reduced) {
+      EXPECT_NEAR(turned, 0, 1e-3f);
+    } else {
+      EXPECT_NEAR(turned, GUISpiner::kLightTurnPerSecond, 5);
+    }
+  }
+  engine::Motion::SetReduced(false);
 }
 
 TEST_F(RouletteTest, EachPaidSpinLandsInsideItsSectorAndPaysOnceThenReSpinIsPaidAgain) {

@@ -85,7 +85,9 @@ float WidthInside(float share, float inner) {
 
 // The sector of a row taking `share` of the wheel. Outward from the hub: the icon, the reward's
 // name, its amount in big figures at the rim. The labels grow no wider than the sector, so that
-// their text fits by shrinking, and the icon no larger.
+// their text fits by shrinking, and the icon no larger. A narrow sector has no width for its
+// name across it: there the name and the amount run along its middle, where it is long, each
+// as high as the sector is wide at its inner end.
 void BuildSector(GameObject& root, float share) {
   auto& rt = root.AddComponent<RectTransform>();
   rt.anchorMin = {0, 0};
@@ -98,20 +100,29 @@ void BuildSector(GameObject& root, float share) {
   fill.fillOrigin = static_cast<int>(Image::Origin360::Top);
   fill.fillClockwise = true;
   part.Base = &fill;
-  // A narrow sector has its room near the rim: its parts move out to where it is widest.
   const bool narrow = share < 0.08f;
-  const float iconMiddle = narrow ? 190 : 133, nameInner = narrow ? 236 : 185, amountInner = narrow ? 288 : 245;
   // The largest square about its middle whose lower corners stay inside.
   const float t = WidthInside(share, 1) / 2;
+  const float iconMiddle = narrow ? 150 : 133;
   const float icon = std::min(76.0f, 2 * iconMiddle * t / (1 + t));
   RectTransform& iconAt = OnSpoke("Icon", base.transform(), iconMiddle - icon / 2, {icon, icon});
   part.icon = &Picture(iconAt, "star");
   part.icon->preserveAspect = true;
-  RectTransform& name =
-      OnSpoke("Message", base.transform(), nameInner, {std::min(190.0f, WidthInside(share, nameInner)), 46});
+  if (narrow) {
+    part.labelsAlongSpoke = true;
+    // From `from` to `to` units out along the middle; the box's width is its length there.
+    auto along = [&](const char* name, float from, float to, float size) -> engine::Text& {
+      const float high = std::min(size * 1.1f, WidthInside(share, from));
+      RectTransform& box = OnSpoke(name, base.transform(), (from + to) / 2 - high / 2, {to - from, high});
+      return Label(box, "", size, pal::kSnow);
+    };
+    part.message = &along("Message", iconMiddle + icon / 2 + 8, 296, 40);
+    part.subText = &along("Sub Text", 302, 388, 84);
+    return;
+  }
+  RectTransform& name = OnSpoke("Message", base.transform(), 185, {std::min(190.0f, WidthInside(share, 185)), 46});
   part.message = &Label(name, "", 38, pal::kSnow);
-  RectTransform& amount =
-      OnSpoke("Sub Text", base.transform(), amountInner, {std::min(210.0f, WidthInside(share, amountInner)), 100});
+  RectTransform& amount = OnSpoke("Sub Text", base.transform(), 245, {std::min(210.0f, WidthInside(share, 245)), 100});
   part.subText = &Label(amount, "", 84, pal::kSnow);
 }
 
