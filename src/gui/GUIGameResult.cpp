@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Motion.h"
 #include "engine/rx/Delay.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -70,7 +71,8 @@ void GUIGameResult::Start() {
     score->OnAddPlayerName.Subscribe(*this, [this](HoldBigBallActor& f) { SetComfirmedOrderData(f); });
   }
   GSC::Result.OnUpdate().Subscribe(*this, [this] {
-    if (RouletteButotnIcon) {
+    // Held still for a player who asked for less motion, as the roulette's rays are.
+    if (RouletteButotnIcon && !engine::Motion::reduced()) {
       RouletteButotnIcon->setLocalRotation(
           RouletteButotnIcon->localRotation() *
           engine::Quaternion::Euler(0, 0, kIconTurnPerSecond * engine::Time::deltaTime()));

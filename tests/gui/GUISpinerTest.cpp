@@ -21,6 +21,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "gui/FlowClickFixture.h"
+#include "gui/GUIGameResult.h"
 #include "gui/GUISpiner.h"
 #include "match/HoltPlayManager.h"
 #include "progress/SnowScoreMan.h"
@@ -284,25 +285,39 @@ TEST_F(RouletteTest, TheNarrowSectorsLabelsAreAsLegibleAsTheOthers) {
   }
 }
 
-// The light rays behind a won reward turn, unless the player asked for less motion: then they
-// hold still.
-TEST_F(RouletteTest, TheRewardsRaysHoldStillWithReducedMotion) {
+// The light rays behind a won reward turn, and so does the wheel on the result's roulette
+// button, unless the player asked for less motion: then they hold still.
+TEST_F(RouletteTest, TheRewardsRaysAndTheResultsWheelHoldStillWithReducedMotion) {
+  auto turnedIn = [this](engine::Transform& t, double seconds) {
+    const float before = t.localEulerAngles().z;
+    Seconds(seconds);
+    return std::abs(GUISpiner::Normalized(t.localEulerAngles().z - before + 180) - 180);
+  };
   for (bool reduced : {false, true}) {
     SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
     Restart();
-    ASSERT_NO_FATAL_FAILURE(ToRoulette());
+    StartGame("en", 3);
     engine::Motion::SetReduced(reduced);
+    Seconds(1);
+    Click("Start Button");
+    ASSERT_TRUE(RunUntil(GSC::Game, 30));
+    HoltPlayManager& match = *HoltPlayManager::Instance();
+    std::vector<HoldBigBallActor*> rivals;
+    for (const auto& r : match.ActiveEnemies) rivals.push_back(r.get());
+    for (HoldBigBallActor* r : rivals) match.LosePlayer(*r);
+    ASSERT_TRUE(RunUntil(GSC::Result, 5));
+    for (int i = 0; i < 200 && !Pressable("Roulette Button"); ++i) {
+      debug::FlowDriver::PressButtonNamed("Ad Close Button");
+      Frames(3);
+    }
+    const float icon = turnedIn(*scene().FindObjectOfType<GUIGameResult>()->RouletteButotnIcon, 0.5);
+    EXPECT_NEAR(icon, reduced ? 0 : GUIGameResult::kIconTurnPerSecond / 2, reduced ? 1e-3f : 5);
+    Click("Roulette Button");
+    Seconds(GUISpiner::kStartButtonDelay + GUISpiner::kStartButtonRiseSeconds + 0.1);
     PaySpin("Spin Button");
     for (int frame = 0; frame < 900 && Spiner().PendingReward(); ++frame) Frames(1);
-    engine::Transform& rays = *Spiner().RewardViewLight;
-    const float before = rays.localEulerAngles().z;
-    Seconds(1);
-    const float turned = std::abs(GUISpiner::Normalized(rays.localEulerAngles().z - before + 180) - 180);
-    if (reduced) {
-      EXPECT_NEAR(turned, 0, 1e-3f);
-    } else {
-      EXPECT_NEAR(turned, GUISpiner::kLightTurnPerSecond, 5);
-    }
+    const float rays = turnedIn(*Spiner().RewardViewLight, 1);
+    EXPECT_NEAR(rays, reduced ? 0 : GUISpiner::kLightTurnPerSecond, reduced ? 1e-3f : 5);
   }
   engine::Motion::SetReduced(false);
 }
