@@ -10,6 +10,8 @@
 #include "combat/fighter/HoldBigBallActor.h"
 #include "content/GameScene.h"
 #include "content/MatchContent.h"
+#include "engine/audio/FileRender.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -161,6 +163,49 @@ TEST_F(MatchSoundsTest, AScriptedMatchAsksForEachSoundInTheFrameOfItsEvent) {
   const Audio::Request* blow = At(GameSounds::kHit, hit, 1);
   ASSERT_NE(blow, nullptr);
   EXPECT_GT(blow->volume, 0.85f);
+}
+
+}  // namespace
+
+namespace {
+
+// After a win the player hears no stretch of silence: the jingle rings out into the calm loop,
+// which the result then keeps, rather than stopping dead until the result starts it.
+TEST_F(MatchSoundsTest, AWinsJingleRingsOutIntoTheMusicWithoutAGap) {
+  engine::audio::FileRender render(engine::audio::DefaultSoundBankDirectory());
+  ASSERT_GT(render.mixer().clipCount(), 0u) << "no sound bank to mix";
+  content::BuildGameScene(scene(), {});
+  auto run = [&](const std::function<bool()>& done, int most) {
+    for (int i = 0; i < most && !done(); ++i) {
+      Frames(1);
+      render.EndFrame();
+    }
+    return done();
+  };
+  ASSERT_TRUE(run([] { return GSC::NowStateIs(GSC::Title); }, 300));
+  Press(engine::KeyCode::Return);
+  ASSERT_TRUE(run([] { return GSC::NowStateIs(GSC::Game); }, 2000));
+  HoltPlayManager& match = *HoltPlayManager::Instance();
+  std::vector<HoldBigBallActor*> rivals;
+  for (const auto& r : match.ActiveEnemies) rivals.push_back(r.get());
+  for (HoldBigBallActor* r : rivals) match.LosePlayer(*r);
+  ASSERT_TRUE(run([] { return GSC::NowStateIs(GSC::Success); }, 10));
+  const std::size_t won = render.samples().size();
+  ASSERT_TRUE(run([] { return GSC::NowStateIs(GSC::Result); }, 400));
+  const std::size_t result = render.samples().size();
+  run([] { return false; }, 60);
+  const std::vector<std::int16_t>& samples = render.samples();
+  // Every tenth of a second from the jingle to a second into the result is heard (above
+  // -60 dBFS); a dead stretch of the mix is all zeros.
+  constexpr std::size_t kWindow = 4800;
+  ASSERT_GT(result, won + 2 * kWindow);
+  for (std::size_t at = won; at + kWindow <= samples.size(); at += kWindow) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + kWindow; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    const double rms = std::sqrt(sum / kWindow) / 32768;
+    EXPECT_GT(rms, 0.001) << "silent " << static_cast<double>(at - won) / 48000 << " s after the win";
+  }
+  EXPECT_EQ(Audio::music(), GameSounds::kTitleMusic);
 }
 
 }  // namespace
