@@ -51,8 +51,10 @@ void GUISkin::Start() {
   AminalSkinManager* dresser = AminalSkinManager::Instance();
   selectedColor = dresser ? dresser->GetSelectedColor({0, 0, 0, 1}) : engine::Color(0, 0, 0, 1);
   if (currentIndex < static_cast<int>(skinDataList.size())) {
-    if (SkinModel* model = skinDataList[static_cast<std::size_t>(currentIndex)].skinUiInstance.get())
+    if (SkinModel* model = skinDataList[static_cast<std::size_t>(currentIndex)].skinUiInstance.get()) {
       model->SetColor(selectedColor);
+      AminalSkinManager::Dress(*model, selectedColor);
+    }
   }
   // The state machine may already be past the title's start when this screen starts late.
   UpdateSkinUIFromStatus();
@@ -149,7 +151,11 @@ void GUISkin::UpdateSkinUIFromStatus() {
 void GUISkin::ChangeColor(engine::Color color) {
   selectedColor = color;
   if (currentIndex >= 0 && currentIndex < static_cast<int>(skinDataList.size())) {
-    if (SkinModel* model = skinDataList[static_cast<std::size_t>(currentIndex)].skinUiInstance.get()) model->SetColor(color);
+    if (SkinModel* model = skinDataList[static_cast<std::size_t>(currentIndex)].skinUiInstance.get()) {
+      model->SetColor(color);
+      // The page shows the character in the colour it would be worn in.
+      AminalSkinManager::Dress(*model, color);
+    }
   }
   for (auto& [markColor, mark] : colorMarks_) {
     if (mark) mark->SetActive(markColor == color);
@@ -181,6 +187,7 @@ void GUISkin::OnSettled(int index) {
     if (isWorn) selectedColor = markColor;
     if (mark) mark->SetActive(isWorn);
   }
+  if (SkinModel* model = page.skinUiInstance.get()) AminalSkinManager::Dress(*model, selectedColor);
 }
 
 void GUISkin::OpenUI() {

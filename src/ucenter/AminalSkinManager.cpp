@@ -81,7 +81,16 @@ bool AminalSkinManager::Wear(std::string_view fullName, std::optional<engine::Co
   return false;
 }
 
-void AminalSkinManager::ChangeSkin(SkinModel& model, engine::Color) {
+void AminalSkinManager::Dress(SkinModel& model, engine::Color color) {
+  if (model.bodyMaterials.empty() || !model.bodyMaterials.front()) return;
+  const engine::Color own = model.OwnBodyColor();
+  model.TintBody(color == model.GetColor() ? own : engine::Color::Lerp(own, color, kTintShare));
+}
+
+void AminalSkinManager::ChangeSkin(SkinModel& model, engine::Color color) {
+  // The colour picked on the skin screen shows on the player's fighter, as a rival's shows on
+  // its own.
+  Dress(model, color);
   playerTemplate_ = model.origin.name();
   if (PlayerStateController* player = PlayerState.get()) player->ChangeSkin(model);
   StartCoroutine(SkinChangeAnimation(model));
@@ -100,10 +109,7 @@ engine::Ref<SkinModel> AminalSkinManager::GetSkin(int skinIndex, int colorIndex)
   const engine::Color color = Colors.empty() ? model->GetColor() : GetColorByIndex(colorIndex);
   model->SetColor(color);
   // Half the character's own body colour stays, so that a tinted fox still reads as a fox.
-  if (!Colors.empty() && !model->bodyMaterials.empty() && model->bodyMaterials.front()) {
-    const engine::Color own = model->bodyMaterials.front()->color();
-    model->TintBody(engine::Color::Lerp(own, color, kTintShare));
-  }
+  if (!Colors.empty()) Dress(*model, color);
   return model;
 }
 
@@ -140,6 +146,9 @@ engine::Routine AminalSkinManager::SkinChangeAnimation(SkinModel& model) {
   // nothing, and the pedestal ends up with the latest copy alone.
   const int serial = ++pedestalChanges_;
   engine::Prefab origin = model.origin;
+  const std::optional<engine::Color> body =
+      model.bodyMaterials.empty() || !model.bodyMaterials.front() ? std::nullopt
+                                                                   : std::optional(model.bodyMaterials.front()->color());
   if (pedestal->childCount() > 0) {
     engine::Tween::Scale(*pedestal, 0.0f, kShrinkSeconds).SetEase(engine::Ease::InCubic);
     co_await engine::Wait::Seconds(kShrinkSeconds);
@@ -151,7 +160,10 @@ engine::Routine AminalSkinManager::SkinChangeAnimation(SkinModel& model) {
   // The copy on show is for looking at: it wears no trails and follows no fighter.
   if (origin) {
     engine::GameObject& copy = origin.Instantiate(pedestal);
-    if (auto* shown = copy.GetComponent<SkinModel>()) shown->origin = origin;
+    if (auto* shown = copy.GetComponent<SkinModel>()) {
+      shown->origin = origin;
+      if (body) shown->TintBody(*body);
+    }
   }
   engine::Tween::ScaleY(*pedestal, 1.0f, kGrowYSeconds).SetEase(engine::Ease::OutElastic);
   engine::Tween::ScaleX(*pedestal, 1.0f, kGrowXZSeconds).SetEase(engine::Ease::OutQuint);

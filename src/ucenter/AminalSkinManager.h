@@ -52,8 +52,13 @@ class AminalSkinManager : public QelBase::SingletonDefine<AminalSkinManager> {
   // without one), whether this career has it or not: a replay shows the player as it was
   // dressed. False, with nothing changed, for a name the catalogue has no model for.
   bool Wear(std::string_view fullName, std::optional<engine::Color> color);
-  // The player wears `model` (the one worn before is destroyed); the pedestal shows a copy.
+  // The player wears `model` in `color` (the one worn before is destroyed); the pedestal shows
+  // a copy in the same colour.
   void ChangeSkin(SkinModel& model, engine::Color color);
+  // Tints the model's body toward `color`, half of its own colour kept, as the rivals are
+  // dressed; the model's GetColor() (stored when a character was worn without picking a
+  // colour) gives it back its own colours.
+  static void Dress(SkinModel& model, engine::Color color);
   void SelectSkin(QelBase::UCenter::Skin* skin, engine::Color color);
   // A new copy of template `skinIndex` with its trails attached and its body tinted toward
   // colour `colorIndex`; null for an index outside the templates.

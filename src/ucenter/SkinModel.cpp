@@ -39,9 +39,16 @@ void SkinModel::SetColor(engine::Color) {
 }
 
 void SkinModel::TintBody(engine::Color color) {
+  if (!ownBody_) ownBody_ = OwnBodyColor();
   for (auto& material : bodyMaterials) {
     if (material) material->setColor(color);
   }
+}
+
+engine::Color SkinModel::OwnBodyColor() const {
+  if (ownBody_) return *ownBody_;
+  if (!bodyMaterials.empty() && bodyMaterials.front()) return bodyMaterials.front()->color();
+  return GetColor();
 }
 
 void SkinModel::CastOffTrail(engine::Vector3) {

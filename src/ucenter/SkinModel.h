@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -37,6 +38,8 @@ class SkinModel : public engine::Component {
   engine::Color GetColor() const { return engine::Color(0, 0, 0, 1); }
   // Gives the body materials this colour.
   void TintBody(engine::Color color);
+  // The body's colour as the character was made, before any tint.
+  engine::Color OwnBodyColor() const;
   // Leaves the current trails behind (back to their pool 6 s later) and attaches fresh ones.
   void CastOffTrail(engine::Vector3 blowDir);
   // Trails draw again (time 5 s).
@@ -47,5 +50,6 @@ class SkinModel : public engine::Component {
 
  private:
   RenderPoolTrail* TakeTrail() const;
+  std::optional<engine::Color> ownBody_;
   float ControllerScale() const;
 };

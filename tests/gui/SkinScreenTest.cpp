@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "combat/fighter/HoldBigBallActor.h"
+#include "debug/FlowDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModelView.h"
 #include "gui/FlowClickFixture.h"
@@ -241,6 +245,57 @@ TEST_F(SkinScreenTest, ANewCharacterPopsUpIsMarkedAndOnceWornIsNoLongerNew) {
         marked.push_back(i);
   }
   EXPECT_EQ(marked, std::vector<int>{2});
+}
+
+// The character and colour chosen are what the player's fighter wears: in play, on the title's
+// pedestal and after a restart; the page shows the colour as soon as it is picked. A character
+// chosen without picking a colour wears its own colours.
+TEST_F(SkinScreenTest, TheFighterWearsTheCharacterInTheColourPicked) {
+  auto body = [](const SkinModel& model) { return model.bodyMaterials.front()->color(); };
+  auto near = [](engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
+  };
+  auto worn = [] { return HoltPlayManager::Instance()->Player()->gameObject().GetComponentInChildren<SkinModel>(); };
+  StartGame();
+  OpenSkins();
+  const int bear = PageOf("Bear");
+  PageTo(bear);
+  SkinModel& page = *Skin().skinDataList[static_cast<std::size_t>(bear)].skinUiInstance;
+  const engine::Color own = body(page);
+  const engine::Color picked = AminalSkinManager::Instance()->Colors.at(0);
+  const engine::Color dressed = engine::Color::Lerp(own, picked, AminalSkinManager::kTintShare);
+  ASSERT_FALSE(near(own, dressed));
+  auto* dot = Skin().ColorSelectorBase->GetChild(0).gameObject().GetComponent<engine::Selectable>();
+  ASSERT_TRUE(dot && debug::FlowDriver::PressButton(*dot));
+  Frames(3);
+  EXPECT_TRUE(near(body(page), dressed)) << "the page shows the colour picked";
+  Click("Select Skin Button");
+  ASSERT_TRUE(GSC::NowStateIs(GSC::Title));
+  Seconds(2.0);
+  ASSERT_NE(worn(), nullptr);
+  EXPECT_EQ(worn()->origin.name(), "Bear");
+  EXPECT_TRUE(near(body(*worn()), dressed)) << "the fighter wears the colour";
+  engine::Transform& pedestal = *AminalSkinManager::Instance()->TitleSkinViewer;
+  ASSERT_GT(pedestal.childCount(), 0);
+  EXPECT_TRUE(near(body(*pedestal.GetChild(0).gameObject().GetComponent<SkinModel>()), dressed));
+  Click("Start Button");
+  ASSERT_TRUE(RunUntil(GSC::Game, 30));
+  EXPECT_TRUE(near(body(*worn()), dressed)) << "in play";
+
+  Restart();
+  StartGame();
+  ASSERT_NE(worn(), nullptr);
+  EXPECT_EQ(worn()->origin.name(), "Bear");
+  EXPECT_TRUE(near(body(*worn()), dressed)) << "after a restart";
+
+  OpenSkins();
+  const int fox = PageOf("Fox");
+  PageTo(fox);
+  const engine::Color foxOwn = body(*Skin().skinDataList[static_cast<std::size_t>(fox)].skinUiInstance);
+  Click("Select Skin Button");
+  ASSERT_TRUE(GSC::NowStateIs(GSC::Title));
+  EXPECT_EQ(worn()->origin.name(), "Fox");
+  EXPECT_TRUE(near(body(*worn()), foxOwn)) << "no colour picked: the character's own";
 }
 
 TEST_F(SkinScreenTest, TwoAchievementsInOneMomentGetTheirPopupsOneAfterTheOther) {
