@@ -552,4 +552,42 @@ TEST_F(SceneLoopTest, SearchesByTypeFollowTheComponentsMadeAndEnded) {
 
 }  // namespace hooks
 
+namespace casts {
+
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+class Plain : public Component {};
+// Tagged sits after the Component part: a cast to it moves the pointer.
+class Mixed : public Component, public Tagged {};
+class MixedMore final : public Mixed {};
+
+// Component searches remember per class what a cast gave; every later search of the same
+// classes must give what the cast gives, a moved pointer to a second base included.
+TEST_F(SceneLoopTest, ComponentSearchesGiveWhatACastGivesEveryTime) {
+  GameObject& one = GameObject::Create("one");
+  auto& plain = one.AddComponent<Plain>();
+  auto& mixed = one.AddComponent<Mixed>();
+  GameObject& two = GameObject::Create("two");
+  auto& more = two.AddComponent<MixedMore>();
+  GameObject& bare = GameObject::Create("bare");
+  bare.AddComponent<Plain>();
+  ASSERT_NE(static_cast<void*>(static_cast<Tagged*>(&mixed)), static_cast<void*>(&mixed));
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(one.GetComponent<Tagged>(), static_cast<Tagged*>(&mixed)) << round;
+    EXPECT_EQ(one.GetComponent<Tagged>()->tag, 7) << round;
+    EXPECT_EQ(one.GetComponent<Plain>(), &plain) << round;
+    EXPECT_EQ(one.GetComponent<MixedMore>(), nullptr) << round;
+    EXPECT_EQ(two.GetComponent<Mixed>(), &more) << round;
+    EXPECT_EQ(two.GetComponent<Tagged>(), static_cast<Tagged*>(&more)) << round;
+    EXPECT_EQ(two.GetComponent<Plain>(), nullptr) << round;
+    EXPECT_EQ(bare.GetComponent<Tagged>(), nullptr) << round;
+    EXPECT_EQ(two.GetComponents<Tagged>(), (std::vector<Tagged*>{static_cast<Tagged*>(&more)})) << round;
+    EXPECT_EQ(scene().FindObjectsOfType<Mixed>().size(), 2u) << round;
+  }
+}
+
+}  // namespace casts
+
 }  // namespace

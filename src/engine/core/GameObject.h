@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -49,27 +49,18 @@ class GameObject : public Object {
 
   template <class T>
   T* GetComponent() const {
-    if constexpr (std::is_final_v<T>) {
-      // Nothing derives from a final class: its own type decides, without the cast's walk
-      // through each component's class hierarchy (the interface asks for its rectangles and
-      // canvases many times a frame).
-      for (const auto& c : components_) {
-        Component& component = *c;
-        if (typeid(component) == typeid(T) && IsUsable(component)) return static_cast<T*>(&component);
-      }
-      return nullptr;
-    } else {
-      for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && IsUsable(*c)) return t;
-      }
-      return nullptr;
+    // Casts remembered per class: the interface and the game ask for components many times a
+    // frame, mostly of objects that do not have them.
+    for (const auto& c : components_) {
+      if (auto* t = ComponentCast<T>(c.get()); t && IsUsable(*c)) return t;
     }
+    return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> result;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && IsUsable(*c)) result.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && IsUsable(*c)) result.push_back(t);
     }
     return result;
   }

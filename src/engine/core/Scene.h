@@ -121,7 +121,7 @@ class Scene {
   };
   template <class T>
   static void* CastTo(Component* c) {
-    return dynamic_cast<T*>(c);
+    return ComponentCast<T>(c);
   }
   template <class T>
   const std::vector<TypeMatch>& MatchesOf() const {
