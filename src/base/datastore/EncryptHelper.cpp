@@ -34,7 +34,12 @@ std::vector<std::uint8_t> Pbkdf2HmacSha1(const std::string& pass, const std::str
   constexpr std::size_t kDigest = SHA_DIGEST_LENGTH;  // 20
   std::array<unsigned char, kBlock> padded{};
   if (pass.size() > kBlock) {
-    SHA1(reinterpret_cast<const unsigned char*>(pass.data()), pass.size(), padded.data());
+    // Through the context rather than the one-call SHA1(), which goes by way of the digest
+    // fetching machinery and would bring all of it into the program.
+    SHA_CTX whole;
+    SHA1_Init(&whole);
+    SHA1_Update(&whole, pass.data(), pass.size());
+    SHA1_Final(padded.data(), &whole);
   } else {
     std::memcpy(padded.data(), pass.data(), pass.size());
   }
