@@ -31,23 +31,6 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
-// Walks the chunks (length, type, data, checksum) up to the closing one without inflating any:
-// true when every chunk lies inside the bytes, at least one holds picture data and the last
-// closes the file.
-bool PngChunksComplete(std::span<const std::uint8_t> bytes) {
-  std::size_t at = sizeof kPngSignature;
-  bool data = false;
-  while (bytes.size() - at >= 12) {
-    const std::size_t length = BigEndian32(&bytes[at]);
-    const std::string_view type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
-    if (length > bytes.size() - at - 12) return false;
-    if (type == "IDAT") data = true;
-    if (type == "IEND") return data;
-    at += 12 + length;
-  }
-  return false;
-}
-
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ImageFileError(file.string() + ": cannot be opened");
@@ -56,7 +39,10 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
   std::vector<std::uint8_t> bytes;
   char block[1 << 16];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), block, block + in.gcount());
+    // As bytes of the vector's own type, so that the insert is one copy and not a conversion
+    // of each character.
+    const auto* read = reinterpret_cast<const std::uint8_t*>(block);
+    bytes.insert(bytes.end(), read, read + in.gcount());
     if (!in) break;
   }
   if (in.bad()) throw ImageFileError(file.string() + ": cannot be read");
@@ -80,10 +66,8 @@ bool FirstDataChunkEmpty(std::span<const std::uint8_t> bytes) {
 // The picture's size from its header, refused before anything is decoded when its pixels would
 // not fit kMaxImageBytes (a header may claim a size no file of ours has) or when the decoder
 // could not take it safely.
-void CheckBeforeDecoding(std::span<const std::uint8_t> bytes, const std::string& what, int& width, int& height) {
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    throw ImageFileError(what + ": the file is too large");
-  }
+// The header alone: the decoder reads the size from the start of the file.
+void CheckHeader(std::span<const std::uint8_t> bytes, const std::string& what, int& width, int& height) {
   int channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
     throw ImageFileError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
@@ -93,6 +77,13 @@ void CheckBeforeDecoding(std::span<const std::uint8_t> bytes, const std::string&
     throw ImageFileError(what + ": a " + std::to_string(width) + "x" + std::to_string(height) +
                          " picture is larger than any we load");
   }
+}
+
+void CheckBeforeDecoding(std::span<const std::uint8_t> bytes, const std::string& what, int& width, int& height) {
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    throw ImageFileError(what + ": the file is too large");
+  }
+  CheckHeader(bytes, what, width, height);
   if (IsPng(bytes) && FirstDataChunkEmpty(bytes)) {
     throw ImageFileError(what + ": not a readable picture (its first data chunk is empty)");
   }
@@ -121,24 +112,77 @@ std::shared_ptr<Texture2D> LoadImageFile(const std::filesystem::path& file, std:
 }
 
 std::shared_ptr<Texture2D> OpenImageFile(const std::filesystem::path& file, std::string name) {
-  std::vector<std::uint8_t> bytes = ReadBytes(file);
   if (name.empty()) name = file.stem().string();
   const std::string what = file.string();
-  if (!IsPng(bytes)) return DecodeImage(bytes, std::move(name), what);
-  int width = 0, height = 0;
-  CheckBeforeDecoding(bytes, what, width, height);
-  if (!PngChunksComplete(bytes)) {
-    throw ImageFileError(what + ": not a readable picture (it ends before its last chunk)");
+  // Only the signature, the header chunk and each later chunk's length and type are read here:
+  // the data, most of the file, waits for the first draw, which a headless run never makes.
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ImageFileError(what + ": cannot be opened");
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(file, sizeError);
+  if (sizeError) throw ImageFileError(what + ": cannot be read");
+  constexpr std::size_t kHead = 64;  // the signature and a header chunk, with room to spare
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uintmax_t>(fileSize, kHead)));
+  if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) {
+    throw ImageFileError(what + ": cannot be read");
   }
-  auto decode = [bytes = std::move(bytes), what](std::vector<std::uint8_t>& pixels) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!data) {
-      Log::Error(what + ": not a readable picture (" + stbi_failure_reason() + "); it is drawn transparent");
+  if (!IsPng(head)) {
+    in.close();
+    return DecodeImage(ReadBytes(file), std::move(name), what);
+  }
+  if (fileSize > static_cast<std::uintmax_t>(std::numeric_limits<int>::max())) {
+    throw ImageFileError(what + ": the file is too large");
+  }
+  int width = 0, height = 0;
+  CheckHeader(head, what, width, height);
+  // Every chunk (length, type, data, checksum) must lie inside the file, at least one hold
+  // picture data, the first of those not be empty (see FirstDataChunkEmpty), and the last
+  // close the file; only each chunk's length and type are read.
+  std::uintmax_t at = sizeof kPngSignature;
+  bool data = false, complete = false;
+  while (fileSize - at >= 12) {
+    std::uint8_t chunk[8];
+    if (!in.seekg(static_cast<std::streamoff>(at)) || !in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+      throw ImageFileError(what + ": cannot be read");
+    }
+    const std::uintmax_t length = BigEndian32(chunk);
+    const std::string_view type(reinterpret_cast<const char*>(chunk + 4), 4);
+    if (type == "IDAT" && !data && length == 0) {
+      throw ImageFileError(what + ": not a readable picture (its first data chunk is empty)");
+    }
+    if (length > fileSize - at - 12) break;
+    if (type == "IDAT") data = true;
+    if (type == "IEND") {
+      complete = data;
+      break;
+    }
+    at += 12 + length;
+  }
+  if (!complete) throw ImageFileError(what + ": not a readable picture (it ends before its last chunk)");
+  auto decode = [file, what, width, height](std::vector<std::uint8_t>& pixels) {
+    std::vector<std::uint8_t> bytes;
+    try {
+      bytes = ReadBytes(file);
+    } catch (const ImageFileError& e) {
+      Log::Error(std::string(e.what()) + "; it is drawn transparent");
       return;
     }
-    pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(data);
+    int w = 0, h = 0, n = 0;
+    stbi_uc* decoded = bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())
+                           ? stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4)
+                           : nullptr;
+    if (!decoded) {
+      Log::Error(what + ": not a readable picture (" + (bytes.empty() ? "the file is empty" : stbi_failure_reason()) +
+                 "); it is drawn transparent");
+      return;
+    }
+    if (w == width && h == height) {
+      pixels.assign(decoded, decoded + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    } else {
+      Log::Error(what + ": the picture is now " + std::to_string(w) + "x" + std::to_string(h) + ", not the " +
+                 std::to_string(width) + "x" + std::to_string(height) + " it was opened at; it is drawn transparent");
+    }
+    stbi_image_free(decoded);
   };
   return std::make_shared<Texture2D>(std::move(name), width, height, Texture2D::Format::RGBA8, std::move(decode));
 }

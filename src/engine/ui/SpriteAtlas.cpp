@@ -36,19 +36,30 @@ int Pixels(const nlohmann::json& item, const char* key, const std::string& what)
 
 }  // namespace
 
-SpriteAtlas SpriteAtlas::Parse(std::string_view indexText, std::shared_ptr<const Texture2D> texture,
-                               const std::string& what) {
-  if (!texture) throw SpriteAtlasError(what + ": no picture");
-  nlohmann::json doc;
+namespace {
+
+nlohmann::json ParseIndex(std::string_view indexText, const std::string& what) {
   try {
-    doc = nlohmann::json::parse(indexText);
+    return nlohmann::json::parse(indexText);
   } catch (const nlohmann::json::exception& e) {
     throw SpriteAtlasError(what + ": not valid JSON (" + e.what() + ")");
   }
+}
+
+}  // namespace
+
+SpriteAtlas SpriteAtlas::Parse(std::string_view indexText, std::shared_ptr<const Texture2D> texture,
+                               const std::string& what) {
+  if (!texture) throw SpriteAtlasError(what + ": no picture");
+  return FromIndex(ParseIndex(indexText, what), std::move(texture), what);
+}
+
+SpriteAtlas SpriteAtlas::FromIndex(const nlohmann::json& doc, std::shared_ptr<const Texture2D> texture,
+                                   const std::string& what) {
   SpriteAtlas atlas;
   atlas.texture_ = texture;
   try {
-    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
+    if (!doc.is_object() || !doc.contains("sprites") || !doc.at("sprites").is_array()) {
       throw SpriteAtlasError(what + ": no \"sprites\" list");
     }
     if (doc.contains("width") || doc.contains("height")) {
@@ -60,7 +71,7 @@ SpriteAtlas SpriteAtlas::Parse(std::string_view indexText, std::shared_ptr<const
                                std::to_string(texture->height()));
       }
     }
-    for (const auto& item : doc["sprites"]) {
+    for (const auto& item : doc.at("sprites")) {
       Entry entry;
       Sprite& s = entry.sprite;
       s.name = item.at("name").get<std::string>();
@@ -104,10 +115,11 @@ SpriteAtlas SpriteAtlas::Load(const std::filesystem::path& indexFile) {
   if (!in) throw SpriteAtlasError(indexFile.string() + ": cannot be opened");
   std::ostringstream text;
   text << in.rdbuf();
-  std::string index = text.str();
+  // Parsed once, for the picture's name and then for the sprites.
+  nlohmann::json doc;
   std::string pictureName;
   try {
-    auto doc = nlohmann::json::parse(index);
+    doc = nlohmann::json::parse(text.view());
     pictureName = doc.at("texture").get<std::string>();
   } catch (const nlohmann::json::exception& e) {
     throw SpriteAtlasError(indexFile.string() + ": not a sprite atlas index (" + e.what() + ")");
@@ -123,7 +135,7 @@ SpriteAtlas SpriteAtlas::Load(const std::filesystem::path& indexFile) {
   } catch (const ImageFileError& e) {
     throw SpriteAtlasError(indexFile.string() + ": its picture is unusable: " + e.what());
   }
-  return Parse(index, std::move(texture), indexFile.string());
+  return FromIndex(doc, std::move(texture), indexFile.string());
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {

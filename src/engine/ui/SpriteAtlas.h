@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture.h"
 
@@ -42,6 +44,9 @@ class SpriteAtlas {
   const std::shared_ptr<const Texture2D>& texture() const { return texture_; }
 
  private:
+  static SpriteAtlas FromIndex(const nlohmann::json& doc, std::shared_ptr<const Texture2D> texture,
+                               const std::string& what);
+
   struct Entry {
     Sprite sprite;
     bool tint = false;

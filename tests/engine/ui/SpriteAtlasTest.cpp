@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -367,6 +368,34 @@ TEST(ImageFile, DamagedDataInsideAWholeFileIsLoggedOnceWhenFirstUsedAndDrawnTran
   EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t b) { return b == 0; }));
   texture->pixels();
   EXPECT_EQ(Mentions(log, "scrambled.png"), 1);
+}
+
+// Opening reads the chunk headers only; the data is read when first drawn. A file gone or
+// replaced by a picture of another size by then is logged and drawn transparent.
+TEST(ImageFile, AnOpenedPictureReadsItsFileWhenFirstUsed) {
+  TempDir dir;
+  const std::string png = ReadFile(kSmallPicture);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> then;
+    const char* message;
+  } cases[] = {
+      {"gone.png", [](const fs::path& f) { fs::remove(f); }, "cannot be opened"},
+      {"other.png", [&](const fs::path& f) { fs::copy_file(kResources / "ui" / "atlas.png", f, fs::copy_options::overwrite_existing); },
+       "not the 48x48 it was opened at"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir.path() / c.name;
+    WriteFile(file, png);
+    auto texture = engine::OpenImageFile(file);
+    c.then(file);
+    engine::LogCapture log;
+    const std::vector<std::uint8_t>& pixels = texture->pixels();
+    EXPECT_EQ(pixels.size(), 48u * 48u * 4u);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(Mentions(log, c.message), 1);
+  }
 }
 
 // ---- The game's default atlas ----
