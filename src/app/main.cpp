@@ -117,7 +117,13 @@ int WatchHeadless(engine::Scene& scene, const std::string& file) {
 
 int RunHeadless(const app::Options& options) {
   QelBase::InitBeforeRun::InitializeBeforeSceneLoad();
-  engine::Scene scene;
+  // The game ends with the run: its objects' end callbacks run, their memory is left to the
+  // process's end (see Scene::EndAtExit). Declared first, so it ends last, as a local would.
+  struct EndsAtExit {
+    std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
+    ~EndsAtExit() { engine::Scene::EndAtExit(std::move(scene)); }
+  } ending;
+  engine::Scene& scene = *ending.scene;
   std::unique_ptr<app::FrameStats> stats;
   if (options.stats) {
     stats = std::make_unique<app::FrameStats>(stdout);

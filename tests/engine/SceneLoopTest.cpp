@@ -395,6 +395,42 @@ TEST_F(SceneLoopTest, UnloadFromAnUpdateEndsEverythingAndTheFrameRunsOn) {
   Frames(1);
 }
 
+// Leaves a new object behind from its destroy callback, and says when it is freed.
+class MakesOneMore : public Component {
+ public:
+  explicit MakesOneMore(bool* freed) : freed_(freed) {}
+  ~MakesOneMore() override { *freed_ = true; }
+  void OnDestroy() override {
+    Note("maker.OnDestroy");
+    GameObject::Create("made at the end").AddComponent<Recorder>("late");
+  }
+
+ private:
+  bool* freed_;
+};
+
+// A program's end: the end callbacks run as in an unload, those of objects they make too, and
+// nothing is freed; the scene stays for the process's end.
+TEST_F(SceneLoopTest, EndAtExitRunsEveryEndCallbackAndFreesNothing) {
+  auto ending = std::make_unique<engine::Scene>();
+  engine::Scene* kept = ending.get();
+  bool freed = false;
+  GameObject::Create("a").AddComponent<Recorder>("a");
+  GameObject& off = GameObject::Create("off");  // never awoken, so never destroyed either
+  off.SetActive(false);
+  off.AddComponent<Recorder>("off");
+  GameObject::Create("maker").AddComponent<MakesOneMore>(&freed);
+  GameObject& woken = GameObject::Create("woken, then off");
+  woken.AddComponent<Recorder>("woken");
+  woken.SetActive(false);
+  log_.clear();
+  engine::Scene::EndAtExit(std::move(ending));
+  EXPECT_EQ(log_, (Lines{"a.OnDisable", "a.OnDestroy", "maker.OnDestroy", "late.Awake", "late.OnEnable",
+                         "woken.OnDestroy", "late.OnDisable", "late.OnDestroy"}));
+  EXPECT_FALSE(freed);
+  EXPECT_EQ(kept->ObjectCount(), 5u) << "the objects are left to the end of the process";
+}
+
 
 namespace hooks {
 
@@ -548,6 +584,41 @@ TEST_F(SceneLoopTest, SearchesByTypeFollowTheComponentsMadeAndEnded) {
   Frames(1);
   GameObject::Create("d").AddComponent<Probe>("d");
   EXPECT_EQ(names(true), (Lines{"c", "d"}));
+}
+
+// A class whose Component part does not start the object, so every search result is a moved
+// pointer: the search keeps the move per class after the first cast, and each instance, made
+// before or after the first search, must come back at its own address as either type.
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 0;
+};
+class TaggedProbe : public Tagged, public Component {};
+
+TEST_F(SceneLoopTest, SearchesFindEachInstanceAtItsOwnAddressAsEveryBase) {
+  auto make = [](int tag) {
+    auto& p = GameObject::Create("t" + std::to_string(tag)).AddComponent<TaggedProbe>();
+    p.tag = tag;
+    return &p;
+  };
+  std::vector<TaggedProbe*> made{make(1), make(2)};
+  GameObject::Create("quiet").AddComponent<Quiet>();
+  auto check = [&] {
+    std::vector<Tagged*> asTagged = scene().FindObjectsOfType<Tagged>();
+    std::vector<TaggedProbe*> asProbe = scene().FindObjectsOfType<TaggedProbe>();
+    ASSERT_EQ(asTagged.size(), made.size());
+    ASSERT_EQ(asProbe.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(asTagged[i], static_cast<Tagged*>(made[i]));
+      EXPECT_EQ(asTagged[i]->tag, static_cast<int>(i) + 1);
+      EXPECT_EQ(asProbe[i], made[i]);
+    }
+    EXPECT_EQ(scene().FindObjectsOfType<Quiet>().size(), 1u);
+  };
+  check();
+  made.push_back(make(3));
+  made.push_back(make(4));
+  check();
 }
 
 }  // namespace hooks

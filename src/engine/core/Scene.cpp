@@ -21,7 +21,33 @@ constexpr double kDelayEpsilon = 1e-6;
 // since a class's overrides never change.
 struct Component::HookClass {
   std::uint8_t skips = 0;
+  // By search number: how far the cast to that type moves a pointer to this class's Component,
+  // kNotCast until tried, kNoMatch when the class is not one.
+  std::vector<std::ptrdiff_t> casts;
 };
+
+namespace {
+constexpr std::ptrdiff_t kNotCast = std::numeric_limits<std::ptrdiff_t>::min();
+constexpr std::ptrdiff_t kNoMatch = std::numeric_limits<std::ptrdiff_t>::max();
+}  // namespace
+
+std::size_t Scene::NextSearchNumber() {
+  static std::size_t count = 0;
+  return count++;
+}
+
+void* Scene::CastOf(Component& c, const TypeMatches& found) {
+  std::vector<std::ptrdiff_t>& casts = c.hookClass_->casts;
+  if (found.search >= casts.size()) casts.resize(found.search + 1, kNotCast);
+  std::ptrdiff_t& shift = casts[found.search];
+  char* const base = reinterpret_cast<char*>(&c);
+  if (shift == kNotCast) {
+    void* t = found.cast(&c);
+    shift = t ? static_cast<char*>(t) - base : kNoMatch;
+    return t;
+  }
+  return shift == kNoMatch ? nullptr : base + shift;
+}
 
 Component::HookClass& Scene::HookClassOf(const Component& c) {
   static std::unordered_map<std::type_index, Component::HookClass> classes;
@@ -58,7 +84,7 @@ void Scene::Register(Component& c) {
   c.hookClass_ = &HookClassOf(c);
   components_.push_back(&c);
   for (auto& [type, found] : typeMatches_) {
-    if (void* t = found.cast(&c)) found.matches.push_back({&c, t});
+    if (void* t = CastOf(c, found)) found.matches.push_back({&c, t});
   }
   if (buildDepth_ > 0) pendingAwake_.emplace_back(&c);
   else if (c.gameObject().activeInHierarchy()) Awaken(c);
@@ -310,8 +336,7 @@ void Scene::DestroyNow(Component& c) {
   owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == &c; }), owned.end());
 }
 
-void Scene::Clear() {
-  if (clearing_) return;
+void Scene::StopForEnd() {
   clearing_ = true;
   // Everything ends: the lists go at once (a walk in progress stops) rather than one by one.
   for (HookList& list : hooks_) {
@@ -320,37 +345,46 @@ void Scene::Clear() {
     list.next = 0;
   }
   routines_.Clear();
+}
+
+void Scene::EndObjects(const std::vector<GameObject*>& all) {
+  for (GameObject* go : all) go->ending_ = true;
+  for (GameObject* go : all) {
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+      Component& c = *go->components_[i];
+      if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+      }
+    }
+  }
+  for (GameObject* go : all) {
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+      Component& c = *go->components_[i];
+      if (c.ending_) continue;
+      c.ending_ = true;
+      if (c.awoken_ && &c != &go->transform()) c.OnDestroy();
+    }
+  }
+  routines_.Clear();
+  PruneTypeMatches();
+  for (Component*& c : components_) {
+    if (c && c->ending_) c = nullptr;
+  }
+  // An unload from a per-frame callback leaves the slots for the loop that is walking them.
+  if (iterating_ == 0) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  }
+}
+
+void Scene::Clear() {
+  if (clearing_) return;
+  StopForEnd();
   while (!objects_.empty()) {
     // Objects made by destroy callbacks are ended in the next round.
     std::vector<GameObject*> all;
     for (auto& o : objects_) all.push_back(o.get());
-    for (GameObject* go : all) go->ending_ = true;
-    for (GameObject* go : all) {
-      for (std::size_t i = 0; i < go->components_.size(); ++i) {
-        Component& c = *go->components_[i];
-        if (c.enabledCalled_) {
-          c.enabledCalled_ = false;
-          c.OnDisable();
-        }
-      }
-    }
-    for (GameObject* go : all) {
-      for (std::size_t i = 0; i < go->components_.size(); ++i) {
-        Component& c = *go->components_[i];
-        if (c.ending_) continue;
-        c.ending_ = true;
-        if (c.awoken_ && &c != &go->transform()) c.OnDestroy();
-      }
-    }
-    routines_.Clear();
-    PruneTypeMatches();
-    for (Component*& c : components_) {
-      if (c && c->ending_) c = nullptr;
-    }
-    // An unload from a per-frame callback leaves the slots for the loop that is walking them.
-    if (iterating_ == 0) {
-      components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    }
+    EndObjects(all);
     // Ownership is flat, so the order of freeing does not matter once the links are cut.
     for (GameObject* go : all) {
       go->transform().parent_ = nullptr;
@@ -367,6 +401,25 @@ void Scene::Clear() {
   destroyQueue_.clear();
   routines_.Clear();
   clearing_ = false;
+}
+
+void Scene::EndAtExit(std::unique_ptr<Scene> scene) {
+  // Reachable from here to the end, so that a leak checker counts the scene as kept, not lost.
+  static std::vector<Scene*>& kept = *new std::vector<Scene*>;
+  if (!scene) return;
+  Scene& s = *scene;
+  kept.push_back(scene.release());
+  if (s.clearing_) return;
+  s.StopForEnd();
+  for (;;) {
+    // Objects made by destroy callbacks end in the next round, as in Clear.
+    std::vector<GameObject*> all;
+    for (auto& o : s.objects_) {
+      if (!o->ending_) all.push_back(o.get());
+    }
+    if (all.empty()) break;
+    s.EndObjects(all);
+  }
 }
 
 void Destroy(GameObject& object, float delay) { object.scene().Destroy(object, delay); }

@@ -103,6 +103,11 @@ class Scene {
   void Destroy(Component& component, float delay = 0);
   // Ends everything at once (scene unload).
   void Clear();
+  // For a program about to end: every object ends as in Clear, its disable and destroy
+  // callbacks run (whatever one of them saves is saved), but nothing is freed; the scene is
+  // kept to the end of the process, whose memory the system takes back at once, where freeing
+  // a built game's thousands of objects one by one costs more than its first frame.
+  static void EndAtExit(std::unique_ptr<Scene> scene);
 
  private:
   friend class GameObject;
@@ -117,21 +122,36 @@ class Scene {
   };
   struct TypeMatches {
     void* (*cast)(Component*) = nullptr;
+    std::size_t search = 0;  // the searched type's number, see SearchNumber
     std::vector<TypeMatch> matches;
   };
   template <class T>
   static void* CastTo(Component* c) {
     return ComponentCast<T>(c);
   }
+  // Each searched type gets a number for the run, by which a component class keeps what the
+  // cast gave (see CastOf).
+  static std::size_t NextSearchNumber();
+  template <class T>
+  static std::size_t SearchNumber() {
+    static const std::size_t number = NextSearchNumber();
+    return number;
+  }
+  // The component as the searched type, or null. The cast of one class to one type always moves
+  // the pointer by the same amount, so it is made once per class and remembered: a scene build
+  // registers thousands of components of a few dozen classes, each tried against every type
+  // searched for.
+  static void* CastOf(Component& c, const TypeMatches& found);
   template <class T>
   const std::vector<TypeMatch>& MatchesOf() const {
     auto [it, added] = typeMatches_.try_emplace(typeid(T));
     TypeMatches& found = it->second;
     if (added) {
       found.cast = &CastTo<T>;
+      found.search = SearchNumber<T>();
       for (Component* c : components_) {
         if (!c || c->ending_) continue;
-        if (void* t = found.cast(c)) found.matches.push_back({c, t});
+        if (void* t = CastOf(*c, found)) found.matches.push_back({c, t});
       }
     }
     return found.matches;
@@ -166,6 +186,11 @@ class Scene {
   // A default hook ran: the component's class leaves it empty.
   void LeftEmpty(Component& c, std::uint8_t hook);
   void ProcessDestroys();
+  // The start of an end of everything: no hook or routine runs any more.
+  void StopForEnd();
+  // Ends the objects (all at once): disable callbacks, then destroy callbacks, then the scene's
+  // lists let go of their components. Frees nothing.
+  void EndObjects(const std::vector<GameObject*>& all);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
   // Disable and destroy callbacks; the component leaves the scene's lists afterwards.
