@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "combat/fighter/HoldBigBallActor.h"
+#include "combat/player/NewbieDirHelper.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -130,6 +132,71 @@ TEST_F(ResultScreensTest, ANameLabelNearTheEdgeStaysWhollyInsideTheSafeAreaAndOn
       EXPECT_NEAR(label.transform().position().y, c.y + PlayNameAnchorLabel::kHeightAbove, 0.5f);
     }
   }
+}
+
+// Lying on its side the window shows the HUD at the size it has upright: the kill counter is as
+// large in 960x540 as in 540x960. A rival beyond the top edge has its pointer there and its
+// name beside it, clear of the counter's box wherever along the edge it points, and near the
+// pointer still.
+TEST_F(ResultScreensTest, TheHudKeepsItsSizeLyingDownAndPointerNamesKeepClearOfTheCounter) {
+  struct Orientation {
+    const char* name;
+    int width, height;
+  };
+  auto box = [](const engine::RectTransform& rt) {
+    engine::Vector3 c[4];
+    rt.GetWorldCorners(c);
+    return engine::Rect{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::abs(c[2].x - c[0].x), std::abs(c[2].y - c[0].y)};
+  };
+  float counterHeight[2] = {0, 0};
+  int o = 0;
+  for (const Orientation& orientation : {Orientation{"landscape", 960, 540}, Orientation{"portrait", 540, 960}}) {
+    SCOPED_TRACE(orientation.name);
+    Restart();
+    StartGame("zh", 3);
+    const float w = static_cast<float>(orientation.width), h = static_cast<float>(orientation.height);
+    engine::Screen::SetSize(orientation.width, orientation.height);
+    engine::Screen::SetSafeArea({0, 0, w, h});
+    Seconds(0.5);  // the title fits the window again
+    PlayMatch();
+    Frames(2);
+    InGameGUI& hud = *InGameGUI::Instance();
+    const engine::RectTransform& counter = *hud.killCountText->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+    const engine::Rect counterBox = box(counter);
+    counterHeight[o++] = counterBox.height;
+
+    NewbieDirHelper& pointer = *hud.dirGuideList.front();
+    HoldBigBallActor& rival = *pointer.target;
+    rival.input = nullptr;
+    if (rival.rigid) rival.rigid->isKinematic = true;
+    engine::Camera& camera = *pointer.camera;
+    const float depth = camera.WorldToScreenPoint(Player().transform().position()).z;
+    engine::Text* name = nullptr;
+    if (engine::Transform* shown = pointer.transform().Find("Name")) name = shown->gameObject().GetComponent<engine::Text>();
+    ASSERT_NE(name, nullptr);
+    for (float along : {-0.3f, -0.1f, 0.0f, 0.1f, 0.3f}) {
+      SCOPED_TRACE(along);
+      const engine::Vector3 beyond = camera.ScreenToWorldPoint({w / 2 + along * w, h + 400, depth});
+      rival.transform().setPosition(beyond);
+      Frames(3);
+      const engine::Vector3 tip = pointer.transform().position();
+      ASSERT_NEAR(tip.y, h, 1) << "the pointer stands at the top edge";
+      ASSERT_EQ(name->text, rival.PlayerName);
+      const engine::Rect at = box(*name->rectTransform());
+      const bool clear = at.x + at.width <= counterBox.x || counterBox.x + counterBox.width <= at.x ||
+                         at.y + at.height <= counterBox.y || counterBox.y + counterBox.height <= at.y;
+      EXPECT_TRUE(clear) << "the name at (" << at.x << "," << at.y << " " << at.width << "x" << at.height
+                         << ") sits on the counter at (" << counterBox.x << "," << counterBox.y << " "
+                         << counterBox.width << "x" << counterBox.height << ")";
+      EXPECT_GE(at.x, -0.5f);
+      EXPECT_LE(at.x + at.width, w + 0.5f);
+      EXPECT_LE(at.y + at.height, h + 0.5f);
+      // Beside its pointer: no farther than the counter's width and its own.
+      EXPECT_LT(std::abs(at.x + at.width / 2 - tip.x), counterBox.width + at.width);
+      EXPECT_LT(h - at.y, 2.5f * (counterBox.height + at.height));
+    }
+  }
+  EXPECT_NEAR(counterHeight[0], counterHeight[1], 1) << "the counter as large lying down as upright";
 }
 
 TEST_F(ResultScreensTest, EachKnockOutShowsOneMoreThanTheFallenFightersKillsAndTheCountStartsAtZero) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/player/NewbieDirHelper.h"
@@ -33,6 +34,25 @@ namespace {
 constexpr Color kPlate{0.05f, 0.10f, 0.22f, 0.62f};  // under labels over the world
 constexpr int kHudOrder = 5;
 
+// The HUD over the world keeps the size it has in portrait when the window lies on its side: its
+// reference turns with the window, so the counter and the labels are measured against the short
+// side either way and the width is left to the field, instead of the whole HUD shrinking to a
+// portrait strip's height.
+class HudFit : public engine::Component {
+ protected:
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit() {
+    auto* scaler = GetComponent<engine::CanvasScaler>();
+    if (!scaler) return;
+    const bool lying = engine::Screen::width() > engine::Screen::height();
+    const engine::Vector2 reference = lying ? engine::Vector2{kHeight, kWidth} : engine::Vector2{kWidth, kHeight};
+    if (scaler->referenceResolution != reference) scaler->referenceResolution = reference;
+  }
+};
+
 // A name over a fighter: the rank icon at the left of a dark plate with the name in white.
 void BuildNameLabel(GameObject& root) {
   auto& rt = root.AddComponent<RectTransform>();
@@ -61,6 +81,9 @@ class UprightName : public engine::Component {
  public:
   engine::Ref<engine::Text> source;  // "▲" and the name, on the turning pointer
   engine::Ref<engine::Text> shown;
+  // The HUD's boxes (the kill counter, its "+N") the name keeps clear of, while they show.
+  std::vector<engine::Ref<RectTransform>> avoid;
+  static constexpr float kClearance = 6;  // canvas units between the name and such a box
   static constexpr float kPastTip = 104;  // the arrow and the "▲" reach this far in, canvas units
 
  protected:
@@ -112,8 +135,39 @@ class UprightName : public engine::Component {
     if (rt && scale > 0 && onScreen) {
       const engine::Rect area = engine::Screen::safeArea();
       const float hw = rt->sizeDelta.x * scale / 2, hh = rt->sizeDelta.y * scale / 2;
-      at.x = std::clamp(at.x, area.x + hw, std::max(area.x + hw, area.x + area.width - hw));
-      at.y = std::clamp(at.y, area.y + hh, std::max(area.y + hh, area.y + area.height - hh));
+      auto inside = [&](engine::Vector3 p) {
+        p.x = std::clamp(p.x, area.x + hw, std::max(area.x + hw, area.x + area.width - hw));
+        p.y = std::clamp(p.y, area.y + hh, std::max(area.y + hh, area.y + area.height - hh));
+        return p;
+      };
+      at = inside(at);
+      // Out of a HUD box it would sit on: by the shortest way that keeps it on the screen, so
+      // that it stays as near its pointer as it can. Twice, for a way out of one box into the
+      // other.
+      const float gap = kClearance * scale;
+      for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& box : avoid) {
+          if (!box || !box->gameObject().activeInHierarchy()) continue;
+          engine::Vector3 c[4];
+          box->GetWorldCorners(c);
+          const float x0 = std::min(c[0].x, c[2].x) - gap, x1 = std::max(c[0].x, c[2].x) + gap;
+          const float y0 = std::min(c[0].y, c[2].y) - gap, y1 = std::max(c[0].y, c[2].y) + gap;
+          if (at.x + hw <= x0 || at.x - hw >= x1 || at.y + hh <= y0 || at.y - hh >= y1) continue;
+          const engine::Vector3 ways[] = {{x0 - hw, at.y, 0}, {x1 + hw, at.y, 0}, {at.x, y0 - hh, 0}, {at.x, y1 + hh, 0}};
+          engine::Vector3 best = at;
+          float bestMove = 1e9f;
+          for (const engine::Vector3& way : ways) {
+            const engine::Vector3 kept = inside(way);
+            if (std::abs(kept.x - way.x) > 0.5f || std::abs(kept.y - way.y) > 0.5f) continue;  // off the screen
+            const float move = std::abs(way.x - at.x) + std::abs(way.y - at.y);
+            if (move < bestMove) {
+              bestMove = move;
+              best = way;
+            }
+          }
+          at = best;
+        }
+      }
     }
     t.setPosition(at);
     t.setRotation(engine::Quaternion::identity());
@@ -123,7 +177,7 @@ class UprightName : public engine::Component {
 // An edge pointer: a white arrow tip turned toward the rival, with its "▲" under it; the tip is
 // the element's pivot, so the pointer stays inside the screen's edge. The rival's name stands
 // upright beside it.
-void BuildMarker(GameObject& root) {
+void BuildMarker(GameObject& root, const std::vector<engine::Ref<RectTransform>>& avoid) {
   auto& rt = root.AddComponent<RectTransform>();
   rt.sizeDelta = {150, 150};
   rt.pivot = {0.5f, 1.0f};
@@ -144,6 +198,7 @@ void BuildMarker(GameObject& root) {
   auto& keep = root.AddComponent<UprightName>();
   keep.source = &text;
   keep.shown = &upright;
+  keep.avoid = avoid;
   // Drawn with the labels' names, so that pointers crowding an edge cost no extra draws.
   for (RectTransform* part : {&tip, &name}) {
     auto& names = part->gameObject().AddComponent<engine::Canvas>();
@@ -156,6 +211,7 @@ void BuildMarker(GameObject& root) {
 
 void BuildHud(HoldBigBallActor* player, engine::Camera* camera) {
   RectTransform& canvas = ScreenCanvas("HUD Canvas", kHudOrder);
+  canvas.gameObject().AddComponent<HudFit>();
   auto& hud = canvas.gameObject().AddComponent<InGameGUI>();
   hud.player = player;
   hud.Camera = camera;
@@ -165,7 +221,6 @@ void BuildHud(HoldBigBallActor* player, engine::Camera* camera) {
   RectTransform& labels = Stretch("Labels", panel.transform());
   hud.labelParent = &labels.transform();
   hud.labelTemplate = engine::Prefab("Name Label", BuildNameLabel);
-  hud.markerTemplate = engine::Prefab("Rival Pointer", BuildMarker);
 
   // Over the labels' names as well: the counter and the "+N" under it, clear of a phone's
   // cut-outs (the labels follow their fighters and keep inside by themselves).
@@ -187,6 +242,10 @@ void BuildHud(HoldBigBallActor* player, engine::Camera* camera) {
   engine::Text& plus = Label(popup, "+1", 130, Color(1.0f, 0.82f, 0.20f, 1));
   plus.resizeTextForBestFit = false;
   hud.scaleUpText = &plus;
+
+  // The pointers' names keep clear of the counter and its "+N".
+  const std::vector<engine::Ref<RectTransform>> boxes = {&counter, &popup};
+  hud.markerTemplate = engine::Prefab("Rival Pointer", [boxes](GameObject& root) { BuildMarker(root, boxes); });
 
   // The name labels keep clear of the counter, its "+N" and the countdown's signs.
   hud.keepClear = {&counter, &popup};
