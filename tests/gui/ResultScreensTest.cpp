@@ -7,6 +7,7 @@
 
 #include "combat/fighter/HoldBigBallActor.h"
 #include "combat/player/NewbieDirHelper.h"
+#include "content/MatchContent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -197,6 +198,56 @@ TEST_F(ResultScreensTest, TheHudKeepsItsSizeLyingDownAndPointerNamesKeepClearOfT
     }
   }
   EXPECT_NEAR(counterHeight[0], counterHeight[1], 1) << "the counter as large lying down as upright";
+}
+
+// A lost match lying down: the result's numbers and buttons take the right half, and the kill
+// camera frames the rival who knocked the player off in the left half, under the place; upright
+// it stays in the middle of the picture, between the place and the numbers.
+TEST_F(ResultScreensTest, LyingDownTheKillCameraFramesTheKillerInTheLeftHalf) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool left;  // the killer framed in the left half, else about the middle
+  };
+  for (const Case& c : {Case{"landscape", 960, 540, true}, Case{"portrait", 540, 960, false}}) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    StartGame("en", 3);
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    engine::Screen::SetSize(c.width, c.height);
+    engine::Screen::SetSafeArea({0, 0, w, h});
+    Seconds(0.5);
+    PlayMatch();
+    Seconds(0.5);
+    // The killer stands still on the field, so that it is not knocked out meanwhile.
+    HoldBigBallActor& killer = *Rivals().front();
+    killer.input = nullptr;
+    if (killer.rigid) killer.rigid->isKinematic = true;
+    Player().lastBlowPlayer = &killer;
+    Player().LifeCount = 0;
+    Player().transform().setPosition({0, content::kDeadAreaTop - 3, 0});
+    ASSERT_TRUE(RunUntil(GSC::Result, 5));
+    ASSERT_TRUE(Result().isKillCamMode());
+    Seconds(1);
+    ASSERT_FALSE(killer.isDead) << "the killer plays on";
+    const engine::Vector3 seen = engine::Camera::main()->WorldToScreenPoint(killer.transform().position());
+    ASSERT_GT(seen.z, 0);
+    const engine::Rect place = [&] {
+      engine::Vector3 k[4];
+      Result().OrderHeaderBase->rectTransform()->GetWorldCorners(k);
+      return engine::Rect{k[0].x, k[0].y, k[2].x - k[0].x, k[2].y - k[0].y};
+    }();
+    EXPECT_LT(seen.y, place.y) << "under the place";
+    EXPECT_GT(seen.y, 0);
+    if (c.left) {
+      EXPECT_GT(seen.x, w * 0.1f);
+      EXPECT_LT(seen.x, w * 0.4f);
+      EXPECT_GT(seen.x, place.x);
+      EXPECT_LT(seen.x, place.x + place.width) << "below the place, in the left half";
+    } else {
+      EXPECT_NEAR(seen.x, w / 2, w * 0.25f);
+    }
+  }
 }
 
 TEST_F(ResultScreensTest, EachKnockOutShowsOneMoreThanTheFallenFightersKillsAndTheCountStartsAtZero) {

@@ -51,6 +51,7 @@ void PlayCamState::Start() {
   });
   GSC::CountDown.OnStart().Subscribe(*this, [this] {
     winView_ = false;
+    if (cameraRig) cameraRig->viewShift = nullptr;
     SetRig(true);
     if (cameraRig) cameraRig->ChangeTarget(Player ? &Player->gameObject() : nullptr);
     ChangeGameState();
@@ -118,7 +119,10 @@ void PlayCamState::FollowKiller() {
   HoldBigBallActor* killer = Player->lastBlowPlayer.get();
   if (!killer || killer->isDead) return;
   SetRig(true);
-  if (cameraRig) cameraRig->ChangeTarget(&killer->gameObject());
+  if (cameraRig) {
+    cameraRig->ChangeTarget(&killer->gameObject());
+    cameraRig->viewShift = KillCamShift;
+  }
   engine::Ref<HoldBigBallActor> followed = killer;
   killer->OnDead.Subscribe(*this, [this, followed] {
     // Only while the rig is still on this rival: a later match may have moved it on.

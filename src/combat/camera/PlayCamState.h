@@ -47,6 +47,9 @@ class PlayCamState : public engine::Component {
   // The player's place in the match just ended (1 for a win). The game scene reads it from the
   // score; left unset, the kill camera never starts.
   std::function<int()> PlayerOrder;
+  // Where the kill camera frames the rival it follows, as the rig's viewShift: beside what the
+  // result screen shows over the picture. Left unset, in the middle.
+  std::function<engine::Vector2()> KillCamShift;
 
   // The pose the winner's view settles on for the player as it stands now.
   CameraSetting WinSetting() const;

@@ -103,5 +103,23 @@ void RigCamTarget::LateUpdate() {
     backOff_ = back + (backOff_ - back) * keep;
   }
   const engine::Vector3 lineOfSight = view ? view->transform().forward() : engine::Vector3{};
-  rig.setPosition(followed + defaultDir * currentDistance - lineOfSight * backOff_ + ShakeOffset());
+  rig.setPosition(followed + defaultDir * currentDistance - lineOfSight * backOff_ + ShakeOffset() + ViewShiftOffset(feet));
+}
+
+engine::Vector3 RigCamTarget::ViewShiftOffset(engine::Vector3 at) const {
+  const engine::Camera* camera = view.get();
+  if (!viewShift || !camera) return {};
+  const engine::Vector2 shift = viewShift();
+  if (shift.x == 0 && shift.y == 0) return {};
+  const engine::Transform& eye = camera->transform();
+  // The picture's half height where the target stands; moving the camera one way moves what
+  // it sees the other.
+  float halfHeight = camera->orthographicSize;
+  if (!camera->orthographic) {
+    const float depth = engine::Vector3::Dot(at - eye.position(), eye.forward());
+    if (depth <= 0) return {};
+    halfHeight = depth * std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+  }
+  const float halfWidth = halfHeight * camera->aspect();
+  return eye.right() * (-2 * shift.x * halfWidth) + eye.up() * (-2 * shift.y * halfHeight);
 }

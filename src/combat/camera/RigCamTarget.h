@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <limits>
 
 #include "engine/core/Component.h"
@@ -46,6 +47,11 @@ class RigCamTarget : public engine::Component {
   float targetHeight = 1.5f;
   float maxBackOff = 40;
   float backOffEaseSeconds = 0.5f;
+  // Where in the picture the target is framed, as a share of the picture's width and height
+  // from where the follow alone puts it (right and up positive): (-0.25, 0) frames it a quarter
+  // of the width to the left, in the middle of the picture's left half. Asked each frame, so
+  // that it follows the window; none, or no camera to frame with: no shift.
+  std::function<engine::Vector2()> viewShift;
 
   // A new target is framed afresh, without the back-off the last one needed.
   void ChangeTarget(engine::GameObject* newTarget);
@@ -54,6 +60,9 @@ class RigCamTarget : public engine::Component {
   void Shake(float amplitude, float seconds);
   // The point followed for a target standing at `p`.
   engine::Vector3 FollowPoint(engine::Vector3 p) const;
+  // How far the rig moves across the line of sight for viewShift, with the target at `at`
+  // (zero without a shift).
+  engine::Vector3 ViewShiftOffset(engine::Vector3 at) const;
   // The shake's offset now (zero when none is under way).
   engine::Vector3 ShakeOffset() const;
   // How far the rig stands back along the line of sight beyond its follow, this frame.

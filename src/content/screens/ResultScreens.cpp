@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/camera/PlayCamState.h"
 #include "combat/fighter/HoldBigBallActor.h"
 #include "content/screens/MatchScreens.h"
 #include "content/screens/ScreenParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
@@ -47,6 +50,26 @@ const std::vector<Color> kOrderColors = {Color(1.00f, 0.78f, 0.16f), Color(0.78f
                                          Color(0.86f, 0.54f, 0.30f), Color(0.42f, 0.58f, 0.80f)};
 constexpr Color kPlayerRow{0.30f, 0.62f, 0.98f, 1};  // blue: the gold, silver and bronze places read on it
 constexpr Color kRivalRow{1, 1, 1, 0.16f};
+
+// The player's place on the result screen, in its upper part.
+constexpr engine::Rect kPlaceRect{190, 90, 700, 190};
+
+// Where the kill camera frames the rival it follows: lying down, in the middle of what the
+// result's left part leaves free under the place (the numbers and buttons take the right
+// part); upright in the middle, between the place and the numbers, as the follow has it.
+engine::Vector2 KillCamShift() {
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  if (w <= h || w <= 0 || h <= 0) return {};
+  const engine::Rect safe = engine::Screen::safeArea();
+  // The fold's parts side by side, each centred in its half, as wide as the height lets them.
+  const float part = std::min(safe.width / 2, safe.height * kWidth / std::max(kResultCut, kHeight - kResultCut));
+  const float k = part / kWidth;  // pixels per unit of the part
+  const float x = safe.x + safe.width / 2 - part / 2;
+  const float top = safe.y + safe.height / 2 + kResultCut * k / 2;
+  const float free = (kPlaceRect.y + kPlaceRect.height + kResultCut) / 2;
+  const float y = top - free * k;
+  return {(x - w / 2) / w, (y - h / 2) / h};
+}
 
 // The rank gauge sits here on the title and on the result screen alike.
 constexpr engine::Rect kGaugeRect{150, 1240, 780, 150};
@@ -233,6 +256,8 @@ void BuildVictoryOverlay() {
 }
 
 void BuildResultScreen(HoldBigBallActor* player) {
+  engine::Scene* scene = engine::Scene::Active();
+  if (PlayCamState* cams = scene ? scene->FindObjectOfType<PlayCamState>() : nullptr) cams->KillCamShift = KillCamShift;
   RectTransform& canvas = ScreenCanvas("Result Canvas", 11);
   auto& result = canvas.gameObject().AddComponent<GUIGameResult>();
   result.player = player;
@@ -274,7 +299,7 @@ void BuildResultScreen(HoldBigBallActor* player) {
   auto below = [](engine::Rect r) { return engine::Rect{r.x, r.y - kResultCut, r.width, r.height}; };
 
   // The player's place.
-  RectTransform& header = Element("Place", upper, {190, 90, 700, 190});
+  RectTransform& header = Element("Place", upper, kPlaceRect);
   result.OrderHeaderBase = &Picture(header, "ribbon", kOrderColors[0], Image::Type::Sliced);
   RectTransform& place = Element("Place Text", header.transform(), {50, 14, 600, 130});
   result.OrderHeaderText = &ShadowLabel(place, "", 110, pal::kSnow, kShadow);
