@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "gui/LangManager.h"
+#include "gui/NameGlyphs.h"
 #include "gui/RankSortOrder.h"
 #include "gui/ShowStarAnimation.h"
 #include "match/GameStateController.h"
@@ -91,6 +92,11 @@ void GUIGameResult::Start() {
     orders.emplace_back(row);
   }
   for (const auto& row : orders) row->Reset();
+  if (!orders.empty() && orders[0]->playerName) gui::NameGlyphs::Add("result row", *orders[0]->playerName);
+  if (PlayerKillerName) {
+    gui::NameGlyphs::Add("knocked out by", *PlayerKillerName,
+                         [](const std::string& name) { return Localized("KILLEDBY", name); });
+  }
 }
 
 void GUIGameResult::SetComfirmedOrderData(HoldBigBallActor& fighter) {

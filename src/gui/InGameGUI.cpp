@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "gui/CosmeticRandom.h"
 #include "gui/LangManager.h"
+#include "gui/NameGlyphs.h"
 #include "gui/PlayNameAnchorLabel.h"
 #include "match/GameStateController.h"
 #include "match/HoltPlayManager.h"
@@ -36,6 +37,8 @@ void InGameGUI::Start() {
   GSC::Title.OnStart().Subscribe(*this, [this] { SetShown(false); });
   GSC::CountDown.OnStart().Subscribe(*this, [this] {
     SetShown(true);
+    if (preparingNames_) StopCoroutine(preparingNames_);
+    preparingNames_ = StartCoroutine(PrepareNames());
     // The match manager makes its rivals at the countdown's start too; they are all there a
     // frame later.
     engine::Delay::Frames(*this, 1, [this] { BindPlayers(); });
@@ -60,6 +63,7 @@ void InGameGUI::Start() {
     label->transform().setPosition(PlayNameAnchorLabel::kGonePosition);
     enemyNameList.emplace_back(label);
   }
+  if (!enemyNameList.empty() && enemyNameList[0]->text) gui::NameGlyphs::Add("fighter label", *enemyNameList[0]->text);
   for (int i = 0; markerTemplate && i < playerNum - 1; ++i) {
     auto* marker = markerTemplate.Instantiate(&parent).GetComponent<NewbieDirHelper>();
     if (!marker) continue;
@@ -72,6 +76,15 @@ void InGameGUI::Start() {
   if (SnowScoreMan* score = SnowScoreMan::Instance()) {
     score->OnUpdateKillPerOneGame().Subscribe(*this, [this](const int& kills) { SetKillCount(kills); });
   }
+}
+
+engine::Routine InGameGUI::PrepareNames() {
+  // Some 500 layouts at the first match (4 kinds of label, 127 names), most of their cost in
+  // rasterising glyphs: spread over the countdown's frames rather than all in one.
+  constexpr int kLayoutsPerFrame = 4;
+  std::vector<std::string> names = HoltPlayManager::nameList;
+  if (player) names.push_back(player->PlayerName);
+  while (!gui::NameGlyphs::Prepare(names, kLayoutsPerFrame)) co_await engine::Wait::NextFrame();
 }
 
 void InGameGUI::BindPlayers() {

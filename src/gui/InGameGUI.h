@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 
 class HoldBigBallActor;
@@ -73,6 +74,10 @@ class InGameGUI : public QelBase::SingletonDefine<InGameGUI> {
 
  private:
   void SetShown(bool shown);
+  // Every name the labels may show, laid out ahead (see gui::NameGlyphs) a few a frame from
+  // the countdown on: at the first match, and after a change of language, text size or screen.
+  engine::Routine PrepareNames();
+  engine::RoutineHandle preparingNames_;
 
   // The step each label took last time (in label heights), tried first so that labels do not
   // jump between two equally good places.

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "gui/GUICountDown.h"
 #include "gui/InGameGUI.h"
+#include "gui/NameGlyphs.h"
 #include "gui/PlayNameAnchorLabel.h"
 
 namespace content::screens {
@@ -199,6 +200,7 @@ void BuildMarker(GameObject& root, const std::vector<engine::Ref<RectTransform>>
   keep.source = &text;
   keep.shown = &upright;
   keep.avoid = avoid;
+  gui::NameGlyphs::Add("pointer name", upright);
   // Drawn with the labels' names, so that pointers crowding an edge cost no extra draws.
   for (RectTransform* part : {&tip, &name}) {
     auto& names = part->gameObject().AddComponent<engine::Canvas>();

@@ -410,6 +410,8 @@ std::optional<GlyphOrigin> FontTextEngine::OriginOf(const GlyphQuad& quad) const
 
 std::vector<const Texture2D*> FontTextEngine::atlasPages() const { return impl_->atlas.pages(); }
 
+std::size_t FontTextEngine::atlasGlyphCount() const { return impl_->atlas.size(); }
+
 std::unique_ptr<TextEngine> CreateFontTextEngine(FontTextOptions options) {
   return std::make_unique<FontTextEngine>(std::move(options));
 }

@@ -68,6 +68,8 @@ class FontTextEngine : public TextEngine {
   std::optional<GlyphOrigin> OriginOf(const GlyphQuad& quad) const;
   // The atlas pages made so far.
   std::vector<const Texture2D*> atlasPages() const;
+  // How many glyphs (of a face at a pixel size) the atlas holds.
+  std::size_t atlasGlyphCount() const;
 
  protected:
   void ApplyLanguage(std::string_view code) override;

@@ -41,6 +41,8 @@ class GlyphAtlas {
 
   std::optional<GlyphKey> KeyAt(const Texture2D* page, int x, int y) const;
   std::vector<const Texture2D*> pages() const;
+  // How many glyphs have been rasterised (or found empty) so far.
+  std::size_t size() const { return glyphs_.size(); }
 
  private:
   struct KeyHash {

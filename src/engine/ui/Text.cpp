@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -66,6 +68,14 @@ const TextLayout& Text::layout() {
   Canvas* c = canvas();
   Relayout(rt ? rt->size() : Vector2{}, c ? c->scaleFactor() : 1.0f);
   return layout_;
+}
+
+TextSettings Text::SettingsFor(std::string shown) {
+  RectTransform* rt = rectTransform();
+  Canvas* c = canvas();
+  TextSettings s = Settings(rt ? rt->size() : Vector2{}, c ? c->scaleFactor() : 1.0f);
+  s.text = std::move(shown);
+  return s;
 }
 
 Vector2 Text::preferredSize() { return layout().preferredSize; }

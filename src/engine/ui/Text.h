@@ -32,6 +32,10 @@ class Text : public Graphic {
   const TextLayout& layout();
   // The size the text takes unwrapped (element units).
   Vector2 preferredSize();
+  // What this label would lay `shown` out with now, in place of its own text (its fields, its
+  // rectangle, its canvas's scale): for laying out ahead of time what it will show. The label
+  // itself is left as it is.
+  TextSettings SettingsFor(std::string shown);
   // How many times the text was laid out: the layout is redone only when its inputs change.
   int layoutCount() const { return layoutCount_; }
 
