@@ -37,32 +37,22 @@ void GUISkin::Start() {
   // The lists' and popups' pictures come from the same models: made once, here.
   QelBase::UCenter::SkinThumbnails::BuildAll();
 
-  BuildPages();
-
+  ListPages();
   if (scrollSnap) {
-    scrollSnap->InitPages(static_cast<int>(skinDataList.size()), 0);
     scrollSnap->OnStartDrag.Subscribe(*this, [this] {
       if (ColorSelectorBase) ColorSelectorBase->gameObject().SetActive(false);
       if (achievementGauge) achievementGauge->gameObject().SetActive(false);
     });
     scrollSnap->OnFinishSnap.Subscribe(*this, [this](int index) { OnSettled(index); });
   }
-
   AminalSkinManager* dresser = AminalSkinManager::Instance();
   selectedColor = dresser ? dresser->GetSelectedColor({0, 0, 0, 1}) : engine::Color(0, 0, 0, 1);
-  if (currentIndex < static_cast<int>(skinDataList.size())) {
-    if (SkinModel* model = skinDataList[static_cast<std::size_t>(currentIndex)].skinUiInstance.get()) {
-      model->SetColor(selectedColor);
-      AminalSkinManager::Dress(*model, selectedColor);
-    }
-  }
   // The state machine may already be past the title's start when this screen starts late.
   UpdateSkinUIFromStatus();
 }
 
-void GUISkin::BuildPages() {
+void GUISkin::ListPages() {
   SkinManager* skins = SkinManager::Instance();
-  AminalSkinManager* dresser = AminalSkinManager::Instance();
   if (!skins) return;
   QelBase::UCenter::Skin* selected = skins->GetSelectedSkin(AminalSkinManager::CharacterPart);
   CharacterSkinGroup = skins->GetSkinGroup(AminalSkinManager::CharacterPart);
@@ -71,45 +61,54 @@ void GUISkin::BuildPages() {
       auto data = std::dynamic_pointer_cast<SnowSkinData>(skin->Obj);
       const engine::Prefab* model = data ? data->ModelTemplate() : nullptr;
       if (!model || !*model) continue;
-      const int i = static_cast<int>(skinDataList.size());
-      engine::GameObject& page = pageTemplate.Instantiate(SkinSelectorBase.get());
-      page.SetActive(true);
-
-      // The copy stands in the world on the UI layer, turned three quarters to the viewer; the
-      // page's model view draws it in the page's place.
-      engine::GameObject& anchor = engine::GameObject::Create("Skin page model " + skin->Name);
-      anchor.transform().setPosition(modelPlace + engine::Vector3{modelSpacing * static_cast<float>(i), 0, 0});
-      engine::GameObject& copy = model->Instantiate(&anchor.transform());
-      copy.transform().setLocalPosition(kUnlockedPlace);
-      copy.transform().setEulerAngles({0, 145, 0});
-      copy.transform().setLocalScale(engine::Vector3{kModelScale, kModelScale, kModelScale});
-      for (auto* renderer : copy.GetComponentsInChildren<engine::MeshRenderer>(true)) renderer->castShadows = false;
-      engine::UiModelView::MoveToUiLayer(anchor);
-      modelAnchors_.emplace_back(&anchor);
-      auto* skinModel = copy.GetComponent<SkinModel>();
-      if (skinModel) {
-        skinModel->origin = *model;
-        skinModel->SetColor(dresser ? dresser->GetColorByIndex(i) : engine::Color(0, 0, 0, 1));
-      }
-
       SkinUIData entry;
       if (auto wrapper = std::dynamic_pointer_cast<QelBase::UCenter::UAchieveWrapper>(skin->Achievement))
         entry.achievement = wrapper->NewAchievement;
-      entry.skinUiInstance = skinModel;
       entry.skin = skin;
       entry.skinData = data;
-      if (page.transform().childCount() > 0) entry.newSkinIcon = &page.transform().GetChild(0).gameObject();
-      entry.view = page.GetComponentInChildren<engine::UiModelView>(true);
-      if (entry.view) entry.view->SetTarget(&anchor);
       skinDataList.push_back(std::move(entry));
     }
   }
-
   currentIndex = 0;
   for (std::size_t i = 0; i < skinDataList.size(); ++i) {
     if (skinDataList[i].skin.get() == selected) currentIndex = static_cast<int>(i);
   }
   if (skinDataList.size() < 2) engine::Log::Warning("the skin screen has fewer than two pages; it does not page");
+}
+
+void GUISkin::BuildPages() {
+  if (pagesBuilt_) return;
+  pagesBuilt_ = true;
+  AminalSkinManager* dresser = AminalSkinManager::Instance();
+  for (std::size_t at = 0; at < skinDataList.size(); ++at) {
+    SkinUIData& entry = skinDataList[at];
+    const engine::Prefab* model = entry.skinData ? entry.skinData->ModelTemplate() : nullptr;
+    if (!model || !*model) continue;
+    const int i = static_cast<int>(at);
+    engine::GameObject& page = pageTemplate.Instantiate(SkinSelectorBase.get());
+    page.SetActive(true);
+
+    // The copy stands in the world on the UI layer, turned three quarters to the viewer; the
+    // page's model view draws it in the page's place.
+    engine::GameObject& anchor = engine::GameObject::Create("Skin page model " + entry.skin->Name);
+    anchor.transform().setPosition(modelPlace + engine::Vector3{modelSpacing * static_cast<float>(i), 0, 0});
+    engine::GameObject& copy = model->Instantiate(&anchor.transform());
+    copy.transform().setLocalPosition(kUnlockedPlace);
+    copy.transform().setEulerAngles({0, 145, 0});
+    copy.transform().setLocalScale(engine::Vector3{kModelScale, kModelScale, kModelScale});
+    for (auto* renderer : copy.GetComponentsInChildren<engine::MeshRenderer>(true)) renderer->castShadows = false;
+    engine::UiModelView::MoveToUiLayer(anchor);
+    modelAnchors_.emplace_back(&anchor);
+    auto* skinModel = copy.GetComponent<SkinModel>();
+    if (skinModel) {
+      skinModel->origin = *model;
+      skinModel->SetColor(dresser ? dresser->GetColorByIndex(i) : engine::Color(0, 0, 0, 1));
+    }
+    entry.skinUiInstance = skinModel;
+    if (page.transform().childCount() > 0) entry.newSkinIcon = &page.transform().GetChild(0).gameObject();
+    entry.view = page.GetComponentInChildren<engine::UiModelView>(true);
+    if (entry.view) entry.view->SetTarget(&anchor);
+  }
 
   if (ColorSelectorBase && colorButtonTemplate && dresser) {
     for (const engine::Color color : dresser->Colors) {
@@ -127,6 +126,15 @@ void GUISkin::BuildPages() {
       colorMarks_.emplace_back(color, mark);
     }
   }
+
+  if (scrollSnap) scrollSnap->InitPages(static_cast<int>(skinDataList.size()), 0);
+  if (currentIndex < static_cast<int>(skinDataList.size())) {
+    if (SkinModel* model = skinDataList[static_cast<std::size_t>(currentIndex)].skinUiInstance.get()) {
+      model->SetColor(selectedColor);
+      AminalSkinManager::Dress(*model, selectedColor);
+    }
+  }
+  UpdateSkinUIFromStatus();
 }
 
 void GUISkin::ShowPageLook(SkinUIData& page) {
@@ -191,6 +199,9 @@ void GUISkin::OnSettled(int index) {
 }
 
 void GUISkin::OpenUI() {
+  // The pages, a model copy and a button each, are made when the screen is first shown: a run
+  // that never opens it (a headless one, most sessions) does without them.
+  BuildPages();
   open_ = true;
   ++openSerial_;
   if (screen) screen->SetActive(true);

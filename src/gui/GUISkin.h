@@ -36,6 +36,8 @@ class GUISkin : public QelBase::SingletonDefine<GUISkin> {
  public:
   using AchieveUnit = QelBase::UCenter::AchievementSystem::AchieveUnit;
 
+  // A page. Its objects (the model copy, the marker, the view) are made when the screen is
+  // first shown; until then they are null.
   struct SkinUIData {
     std::shared_ptr<AchieveUnit> achievement;  // none for a default skin
     engine::Ref<SkinModel> skinUiInstance;
@@ -99,11 +101,15 @@ class GUISkin : public QelBase::SingletonDefine<GUISkin> {
   void Update() override;
 
  private:
+  // The pages' list: a skin with a model each, in the catalogue's order.
+  void ListPages();
+  // Their objects, once.
   void BuildPages();
   void OnSettled(int index);
   void ShowPageLook(SkinUIData& page);
 
   bool hasUnusedSkin_ = false;
+  bool pagesBuilt_ = false;
   bool open_ = false;
   int openSerial_ = 0;
   std::vector<engine::Ref<engine::GameObject>> modelAnchors_;

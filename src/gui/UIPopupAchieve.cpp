@@ -32,7 +32,7 @@ void UIPopupAchieve::OpenAchievePopup(AchieveUnit& achievement) {
   if (!isActiveAndEnabled()) return;
   GUISkin* skins = GUISkin::IsInstantiated() ? GUISkin::Instance() : nullptr;
   const GUISkin::SkinUIData* page = skins ? skins->GetSkinFromAchievement(achievement) : nullptr;
-  if (!page || !page->skinUiInstance) return;
+  if (!page) return;
   queue_.push_back(page->achievement);
   if (!showing_) ShowNext();
 }

@@ -161,16 +161,47 @@ TEST_F(SkinScreenTest, DragsShorterThanTheThresholdOrHalfAPageStayDragsBeyondPag
   EXPECT_FALSE(colors.activeInHierarchy());
 }
 
+// The pages are listed from the start (the title's badge and the popups read them) and made,
+// a model and a page button each in the catalogue's order, when the screen is first shown.
+TEST_F(SkinScreenTest, PagesAreListedAtOnceAndMadeWhenTheScreenIsFirstShown) {
+  StartGame();
+  auto* characters = SkinManager::Instance()->GetSkinGroup("Character");
+  ASSERT_NE(characters, nullptr);
+  ASSERT_EQ(Skin().skinDataList.size(), characters->Skins.size());
+  EXPECT_EQ(Skin().SkinSelectorBase->childCount(), 0);
+  EXPECT_EQ(Skin().ColorSelectorBase->childCount(), 0);
+  for (const GUISkin::SkinUIData& page : Skin().skinDataList) {
+    EXPECT_FALSE(page.skinUiInstance) << page.skin->Name;
+    EXPECT_FALSE(page.newSkinIcon) << page.skin->Name;
+  }
+  EXPECT_TRUE(Skin().HasUnusedSkin()) << "the characters never worn are new without their pages";
+  OpenSkins();
+  ASSERT_EQ(Skin().SkinSelectorBase->childCount(), static_cast<int>(characters->Skins.size()));
+  EXPECT_EQ(Skin().ColorSelectorBase->childCount(), static_cast<int>(AminalSkinManager::Instance()->Colors.size()));
+  for (std::size_t i = 0; i < characters->Skins.size(); ++i) {
+    const GUISkin::SkinUIData& page = Skin().skinDataList[i];
+    EXPECT_EQ(page.skin, characters->Skins[i]);
+    ASSERT_TRUE(page.skinUiInstance) << page.skin->Name;
+    EXPECT_EQ(page.skinUiInstance->origin.name(), page.skin->Name);
+    ASSERT_TRUE(page.view) << page.skin->Name;
+    EXPECT_EQ(page.newSkinIcon->activeSelf(), page.skin->IsNew()) << page.skin->Name;
+  }
+  // Shown again, the same pages.
+  Click("Skin Back Button");
+  OpenSkins();
+  EXPECT_EQ(Skin().SkinSelectorBase->childCount(), static_cast<int>(characters->Skins.size()));
+}
+
 TEST_F(SkinScreenTest, LockedPagesStandBackWithTheirProgressAndCannotBeWorn) {
   StartGame();
   const int locked = PageOf("Rank3Diamond");
   ASSERT_GE(locked, 0);
   GUISkin::SkinUIData& page = Skin().skinDataList[static_cast<std::size_t>(locked)];
   ASSERT_TRUE(page.IsLocked());
+  OpenSkins();
   EXPECT_EQ(page.skinUiInstance->transform().localPosition(), GUISkin::kLockedPlace);
   EXPECT_EQ(page.view->tint, GUISkin::kLockedTint);
   EXPECT_EQ(Skin().skinDataList[0].skinUiInstance->transform().localPosition(), GUISkin::kUnlockedPlace);
-  OpenSkins();
   PageTo(locked);
   EXPECT_FALSE(Pressable("Select Skin Button"));
   ASSERT_TRUE(Shown(engine::Ref<engine::GameObject>(&Skin().achievementGauge->gameObject())));
