@@ -188,6 +188,7 @@ TEST_F(SkinScreenTest, PagesAreListedAtOnceAndMadeWhenTheScreenIsFirstShown) {
   }
   // Shown again, the same pages.
   Click("Skin Back Button");
+  Seconds(1.0);  // the title's buttons come back
   OpenSkins();
   EXPECT_EQ(Skin().SkinSelectorBase->childCount(), static_cast<int>(characters->Skins.size()));
 }
