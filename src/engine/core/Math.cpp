@@ -20,11 +20,6 @@ float Vector2::SignedAngle(Vector2 from, Vector2 to) {
   return angle * Mathf::Rad2Deg;
 }
 
-Vector3 Vector3::normalized() const {
-  float m = magnitude();
-  return m > 1e-5f ? *this / m : Vector3{};
-}
-
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
   float sq = v.sqrMagnitude();
   if (sq > maxLength * maxLength) return v * (maxLength / std::sqrt(sq));
@@ -56,18 +51,6 @@ std::ostream& operator<<(std::ostream& os, Color c) {
   return os << "RGBA(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
 
-Quaternion operator*(Quaternion a, Quaternion b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vector3 operator*(Quaternion q, Vector3 v) {
-  // v' = v + 2w(u x v) + 2u x (u x v)
-  Vector3 u{q.x, q.y, q.z};
-  Vector3 t = Vector3::Cross(u, v) * 2.0f;
-  return v + t * q.w + Vector3::Cross(u, t);
-}
-
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   Vector3 n = axis.normalized();
   float half = deg * Mathf::Deg2Rad * 0.5f;
@@ -78,12 +61,6 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   // Applied z first, then x, then y: q = qy * qx * qz.
   return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
-}
-
-Quaternion Quaternion::normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-12f) return identity();
-  return {x / m, y / m, z / m, w / m};
 }
 
 Vector3 Quaternion::eulerAngles() const {

@@ -65,7 +65,10 @@ struct Vector3 {
 
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   float sqrMagnitude() const { return x * x + y * y + z * z; }
-  Vector3 normalized() const;
+  Vector3 normalized() const {
+    float m = magnitude();
+    return m > 1e-5f ? *this / m : Vector3{};
+  }
 
   friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
   friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -117,10 +120,24 @@ struct Quaternion {
 
   // Euler angles in degrees, each in [0, 360).
   Vector3 eulerAngles() const;
-  Quaternion normalized() const;
+  // The products and normalisations are defined here, inline: transforms take them up the
+  // hierarchy for every pose read, and a call for each cost about as much as the arithmetic.
+  Quaternion normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f) return identity();
+    return {x / m, y / m, z / m, w / m};
+  }
 
-  friend Quaternion operator*(Quaternion a, Quaternion b);
-  friend Vector3 operator*(Quaternion q, Vector3 v);
+  friend Quaternion operator*(Quaternion a, Quaternion b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  }
+  friend Vector3 operator*(Quaternion q, Vector3 v) {
+    // v' = v + 2w(u x v) + 2u x (u x v)
+    Vector3 u{q.x, q.y, q.z};
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vector3::Cross(u, t);
+  }
   friend constexpr bool operator==(Quaternion a, Quaternion b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
   }
