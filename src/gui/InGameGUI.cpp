@@ -115,9 +115,24 @@ void InGameGUI::UpdateLabels() {
 
 namespace {
 
-engine::Rect ScreenRect(const engine::RectTransform& rt) {
+// The labels share one parent: its size is asked for once per pass, not once per label.
+struct ParentSizes {
+  const engine::RectTransform* parent = nullptr;
+  engine::Vector2 size;
+  const engine::Vector2* Of(const engine::RectTransform& rt) {
+    const engine::RectTransform* p = rt.parentRect();
+    if (!p) return nullptr;
+    if (p != parent) {
+      parent = p;
+      size = p->size();
+    }
+    return &size;
+  }
+};
+
+engine::Rect ScreenRect(const engine::RectTransform& rt, ParentSizes& sizes) {
   engine::Vector3 c[4];
-  rt.GetWorldCorners(c);
+  rt.GetWorldCornersWithin(sizes.Of(rt), c);
   const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
   const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
   return {x0, y0, x1 - x0, y1 - y0};
@@ -153,9 +168,11 @@ void InGameGUI::Declutter(float seconds) {
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
 
+  // Nothing here changes a rectangle's size, only the labels' places and scales.
+  ParentSizes sizes;
   std::vector<engine::Rect> taken;
   for (const auto& keep : keepClear)
-    if (keep && keep->gameObject().activeInHierarchy()) taken.push_back(ScreenRect(*keep));
+    if (keep && keep->gameObject().activeInHierarchy()) taken.push_back(ScreenRect(*keep, sizes));
   const engine::Rect area = engine::Screen::safeArea();
   for (const Entry& e : entries) {
     const bool own = e.distance < 0;
@@ -163,7 +180,7 @@ void InGameGUI::Declutter(float seconds) {
                             ? 1.0f
                             : std::max(kFarLabelScale, playerDistance / e.distance);
     e.label->transform().setLocalScale(scale);
-    const engine::Rect at = ScreenRect(*e.rect);
+    const engine::Rect at = ScreenRect(*e.rect, sizes);
     const float step = at.height * 0.9f;
     bool placed = false;
     float& last = labelSteps_[e.index];

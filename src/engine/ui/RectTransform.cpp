@@ -34,7 +34,13 @@ RectTransform* RectTransform::parentRect() const {
 
 Vector2 RectTransform::size() const {
   RectTransform* parent = parentRect();
-  Vector2 span = parent ? Mul(anchorMax - anchorMin, parent->size()) : Vector2{};
+  if (!parent) return SizeWithin(nullptr);
+  const Vector2 parentSize = parent->size();
+  return SizeWithin(&parentSize);
+}
+
+Vector2 RectTransform::SizeWithin(const Vector2* parentSize) const {
+  Vector2 span = parentSize ? Mul(anchorMax - anchorMin, *parentSize) : Vector2{};
   return span + sizeDelta;
 }
 
@@ -119,8 +125,20 @@ Rect RectTransform::rect() const {
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
+Rect RectTransform::RectWithin(const Vector2* parentSize) const {
+  Vector2 s = SizeWithin(parentSize);
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
-  Rect r = rect();
+  RectTransform* parent = parentRect();
+  if (!parent) return GetWorldCornersWithin(nullptr, corners);
+  const Vector2 parentSize = parent->size();
+  GetWorldCornersWithin(&parentSize, corners);
+}
+
+void RectTransform::GetWorldCornersWithin(const Vector2* parentSize, Vector3 corners[4]) const {
+  Rect r = RectWithin(parentSize);
   corners[0] = transform().TransformPoint({r.x, r.y, 0});
   corners[1] = transform().TransformPoint({r.x, r.y + r.height, 0});
   corners[2] = transform().TransformPoint({r.x + r.width, r.y + r.height, 0});

@@ -69,6 +69,12 @@ class RectTransform final : public Component {
   Vector2 size() const;
   // The corners in world (screen) space: lower left, upper left, upper right, lower right.
   void GetWorldCorners(Vector3 corners[4]) const;
+  // The same for a parent rectangle of the size given (its size(); null: no parent rectangle),
+  // for a caller that asks for many elements under one parent: size() asks every parent up to
+  // the root.
+  Vector2 SizeWithin(const Vector2* parentSize) const;
+  Rect RectWithin(const Vector2* parentSize) const;
+  void GetWorldCornersWithin(const Vector2* parentSize, Vector3 corners[4]) const;
   // Whether the screen point (pixels) lies inside the rectangle as placed and turned on screen.
   bool ContainsScreenPoint(Vector2 screenPoint) const;
 
