@@ -1,5 +1,7 @@
 #include "combat/pools/RenderPoolTrail.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "match/GameStateController.h"
@@ -54,5 +56,23 @@ void RenderPoolTrail::Update() {
     ReturnToPool();
   }
   lifetime += engine::Time::deltaTime();
-  if (target) transform().setPosition(target->position());
+  if (target) Follow(target->position());
+}
+
+namespace {
+bool SameBits(engine::Vector3 a, engine::Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+void RenderPoolTrail::Follow(engine::Vector3 at) {
+  engine::Transform& self = transform();
+  const engine::Transform* parent = self.parent();
+  const std::uint64_t parentVersion = parent ? parent->worldVersion() : 0;
+  // The same target position under the same parent pose gives the same local position, bit for
+  // bit: when that is the one the trail still has, setting it again would change nothing.
+  if (followed_.kept && SameBits(at, followed_.target) && parent == followed_.parent &&
+      parentVersion == followed_.parentVersion && SameBits(self.localPosition(), followed_.local)) {
+    return;
+  }
+  self.setPosition(at);
+  followed_ = {at, self.localPosition(), parent, parentVersion, true};
 }

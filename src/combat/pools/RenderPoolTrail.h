@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "combat/pools/BaseComPool.h"
@@ -42,4 +43,14 @@ class RenderPoolTrail : public engine::Component {
 
  private:
   void ReturnToPool();
+  void Follow(engine::Vector3 at);
+
+  // The last target position followed, the local position it gave and the parent's world
+  // version then: a target that stands still (a fighter that is out) leaves its trail as it is.
+  struct Followed {
+    engine::Vector3 target, local;
+    const engine::Transform* parent = nullptr;
+    std::uint64_t parentVersion = 0;
+    bool kept = false;
+  } followed_;
 };

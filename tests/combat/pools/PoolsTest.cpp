@@ -199,6 +199,31 @@ TEST_F(PoolsTest, TrailDrawsOnlyInPlayLiesAfterCastOffAndIsCollectedWhenResultEn
   EXPECT_FLOAT_EQ(inUse->time(), 0);
 }
 
+// A trail on a target that stands still is left alone, yet it is where its target is after its
+// own parent moves or turns, after something else moves the trail, and once the target moves.
+TEST_F(PoolsTest, TrailOnAStillTargetStaysOnItWhateverMovesAroundIt) {
+  auto pool = std::make_shared<BaseComPool<RenderPoolTrail>>(&holder.transform(), TrailTemplate());
+  auto& anchor = engine::GameObject::Create("anchor");
+  anchor.transform().setPosition({1, 2, 3});
+  RenderPoolTrail* trail = pool->Get();
+  trail->Init(0, &anchor.transform(), pool);
+  auto onTarget = [&] {
+    return Vector3::Distance(trail->transform().position(), anchor.transform().position()) < 1e-4f;
+  };
+  Frames(2);
+  EXPECT_TRUE(onTarget());
+  holder.transform().setPosition({5, 0, 0});
+  holder.transform().setRotation(engine::Quaternion::Euler(0, 30, 0));
+  Frames(1);
+  EXPECT_TRUE(onTarget()) << "the parent moved and turned";
+  trail->transform().setLocalPosition({9, 9, 9});
+  Frames(1);
+  EXPECT_TRUE(onTarget()) << "the trail was moved";
+  anchor.transform().setPosition({-4, 0, 2});
+  Frames(1);
+  EXPECT_TRUE(onTarget()) << "the target moved";
+}
+
 TEST_F(PoolsTest, ReusedTrailHoldsOneSubscriptionToEachStateEvent) {
   auto pool = std::make_shared<BaseComPool<RenderPoolTrail>>(&holder.transform(), TrailTemplate());
   const std::size_t resultEnd = GSC::Result.OnEnd().ListenerCount();
