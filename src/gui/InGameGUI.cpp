@@ -1,6 +1,7 @@
 #include "gui/InGameGUI.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -211,6 +212,34 @@ void InGameGUI::Declutter(float seconds) {
       group->alpha = group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
     }
   }
+}
+
+PlayNameAnchorLabel* InGameGUI::LabelOf(const HoldBigBallActor* fighter) {
+  // A few labels are searched in turn; a field of many keeps a table for the frame.
+  constexpr std::size_t kSearchedInTurn = 16;
+  if (enemyNameList.size() <= kSearchedInTurn) {
+    for (const auto& label : enemyNameList) {
+      if (label && label->Player.get() == fighter) return label.get();
+    }
+    return nullptr;
+  }
+  const int frame = engine::Time::frameCount();
+  if (frame != labelsFrame_ || PlayNameAnchorLabel::bindings() != labelsBindings_) {
+    labelsFrame_ = frame;
+    labelsBindings_ = PlayNameAnchorLabel::bindings();
+    labelsByFighter_.clear();
+    for (std::size_t i = 0; i < enemyNameList.size(); ++i) {
+      const auto& label = enemyNameList[i];
+      if (label && label->Player) labelsByFighter_.push_back({label->Player.get(), i, label.get()});
+    }
+    // Of two labels on one fighter the earlier in the list comes first.
+    std::sort(labelsByFighter_.begin(), labelsByFighter_.end(), [](const LabelEntry& a, const LabelEntry& b) {
+      return a.fighter != b.fighter ? std::less<>()(a.fighter, b.fighter) : a.index < b.index;
+    });
+  }
+  auto it = std::lower_bound(labelsByFighter_.begin(), labelsByFighter_.end(), fighter,
+                             [](const LabelEntry& entry, const HoldBigBallActor* f) { return std::less<>()(entry.fighter, f); });
+  return it != labelsByFighter_.end() && it->fighter == fighter ? it->label : nullptr;
 }
 
 void InGameGUI::UpdateMarkers() {

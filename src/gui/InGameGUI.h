@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "base/SingletonDefine.h"
@@ -66,6 +68,9 @@ class InGameGUI : public QelBase::SingletonDefine<InGameGUI> {
   // Keeps the placed labels from covering each other and what they keep clear of.
   void Declutter(float seconds);
   void UpdateMarkers();
+  // The first of enemyNameList that shows `fighter`, or null. The pointers ask for theirs every
+  // frame: the answers are kept for the frame while no label is given another fighter.
+  PlayNameAnchorLabel* LabelOf(const HoldBigBallActor* fighter);
   void ShowKillPopup(int victimKills);
   void SetKillCount(int kills);
 
@@ -82,4 +87,13 @@ class InGameGUI : public QelBase::SingletonDefine<InGameGUI> {
   // The step each label took last time (in label heights), tried first so that labels do not
   // jump between two equally good places.
   std::vector<float> labelSteps_;
+  // For LabelOf: each fighter with a label and its first label, by fighter.
+  struct LabelEntry {
+    const HoldBigBallActor* fighter;
+    std::size_t index;  // in enemyNameList
+    PlayNameAnchorLabel* label;
+  };
+  std::vector<LabelEntry> labelsByFighter_;
+  int labelsFrame_ = 0;
+  std::uint64_t labelsBindings_ = 0;
 };

@@ -13,7 +13,14 @@
 #include "engine/ui/Text.h"
 #include "gui/GUIIconRank.h"
 
+namespace {
+std::uint64_t labelBindings = 0;
+}  // namespace
+
+std::uint64_t PlayNameAnchorLabel::bindings() { return labelBindings; }
+
 void PlayNameAnchorLabel::SetPlayer(HoldBigBallActor& player) {
+  ++labelBindings;
   Player = player;
   Target = player.transform();
   if (text) text->text = player.PlayerName;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -33,6 +35,8 @@ class PlayNameAnchorLabel : public engine::Component {
   engine::Ref<engine::Transform> Target;
 
   void SetPlayer(HoldBigBallActor& player);
+  // Changes whenever a label is given another fighter: a lookup kept from before is stale.
+  static std::uint64_t bindings();
   // Puts the label over its fighter, or off screen when it has none or the fighter has fallen
   // for good. Near the screen's edge the whole label is kept inside the safe area; a fighter
   // well outside the screen has no label there, its edge pointer shows where it is.

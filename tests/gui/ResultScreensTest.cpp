@@ -94,6 +94,25 @@ TEST_F(ResultScreensTest, NameLabelsTakeNameAndRankAtBindingAndLeaveWithTheirFal
   EXPECT_EQ(label.transform().position().x, PlayNameAnchorLabel::kGonePosition.x);
 }
 
+// The rivals' pointers ask for their fighters' labels; a field this large answers from a table
+// kept for the frame, which must follow a label given another fighter at once.
+TEST_F(ResultScreensTest, EachFightersLabelIsFoundAndARebindingIsFollowed) {
+  StartGame("en", 20);
+  auto& hud = *InGameGUI::Instance();
+  PlayMatch();
+  for (std::size_t i = 0; i < hud.enemyNameList.size(); ++i) {
+    PlayNameAnchorLabel* label = hud.enemyNameList[i].get();
+    ASSERT_TRUE(label->Player) << i;
+    EXPECT_EQ(hud.LabelOf(label->Player.get()), label) << i;
+  }
+  HoldBigBallActor& left = *hud.enemyNameList[2]->Player;
+  HoldBigBallActor& shared = *hud.enemyNameList[5]->Player;
+  hud.enemyNameList[5]->SetPlayer(left);
+  EXPECT_EQ(hud.LabelOf(&shared), nullptr) << "its label shows another fighter now";
+  EXPECT_EQ(hud.LabelOf(&left), hud.enemyNameList[2].get()) << "the earlier of two labels";
+  EXPECT_EQ(hud.LabelOf(&Player()), hud.enemyNameList[0].get());
+}
+
 TEST_F(ResultScreensTest, ANameLabelNearTheEdgeStaysWhollyInsideTheSafeAreaAndOneFarOutLeaves) {
   StartGame("en", 1);
   PlayMatch();

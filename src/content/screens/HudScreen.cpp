@@ -92,12 +92,8 @@ class UprightName : public engine::Component {
     const auto* pointer = GetComponent<NewbieDirHelper>();
     InGameGUI* hud = InGameGUI::IsInstantiated() ? InGameGUI::Instance() : nullptr;
     if (!pointer || !pointer->target || !hud) return false;
-    for (const auto& label : hud->enemyNameList) {
-      if (!label || label->Player.get() != pointer->target.get()) continue;
-      const engine::Vector3 at = label->transform().position();
-      return at.x > PlayNameAnchorLabel::kGonePosition.x / 2;
-    }
-    return false;
+    const PlayNameAnchorLabel* label = hud->LabelOf(pointer->target.get());
+    return label && label->transform().position().x > PlayNameAnchorLabel::kGonePosition.x / 2;
   }
 
   // The name labels keep clear of the pointers' names as well.
