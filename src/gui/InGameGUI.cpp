@@ -1,6 +1,7 @@
 #include "gui/InGameGUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -143,6 +144,84 @@ bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// The rectangles taken so far. Beyond a few they are also filed by the cells of a coarse grid
+// over the screen, so that a test meets only those near it; the answer is the one a test of
+// every rectangle gives. Overlapping rectangles share a point, and a cell is a clamped floor of
+// the coordinate, so they share a cell (one past the screen's edge is filed in the edge cells,
+// where a test past that edge looks too); a rectangle with a NaN bound overlaps nothing.
+class TakenRects {
+ public:
+  explicit TakenRects(const engine::Rect& screen) : screen_(screen) {}
+
+  void Add(const engine::Rect& r) {
+    rects_.push_back(r);
+    if (filed_) File(rects_.size() - 1);
+    else if (rects_.size() > kFiledFrom) FileAll();
+  }
+
+  bool AnyOverlaps(const engine::Rect& r) const {
+    if (!filed_) return std::any_of(rects_.begin(), rects_.end(), [&](const engine::Rect& t) { return Overlaps(t, r); });
+    Span span;
+    if (!SpanOf(r, span)) return false;
+    for (int cy = span.y0; cy <= span.y1; ++cy) {
+      for (int cx = span.x0; cx <= span.x1; ++cx) {
+        for (int n = heads_[static_cast<std::size_t>(cy * kCells + cx)]; n >= 0; n = nodes_[static_cast<std::size_t>(n)].next) {
+          if (Overlaps(rects_[nodes_[static_cast<std::size_t>(n)].rect], r)) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kFiledFrom = 24;
+  static constexpr int kCells = 16;  // per axis
+  struct Span {
+    int x0, x1, y0, y1;
+  };
+  struct Node {
+    std::size_t rect;
+    int next;
+  };
+
+  static int Cell(float v, float origin, float extent) {
+    const float f = (v - origin) / extent * static_cast<float>(kCells);
+    if (!(f > 0)) return 0;
+    if (f >= static_cast<float>(kCells - 1)) return kCells - 1;
+    return static_cast<int>(f);
+  }
+  bool SpanOf(const engine::Rect& r, Span& span) const {
+    const float x0 = r.x, x1 = r.x + r.width, y0 = r.y, y1 = r.y + r.height;
+    if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1)) return false;
+    const float w = screen_.width > 0 ? screen_.width : 1, h = screen_.height > 0 ? screen_.height : 1;
+    span = {Cell(std::min(x0, x1), screen_.x, w), Cell(std::max(x0, x1), screen_.x, w),
+            Cell(std::min(y0, y1), screen_.y, h), Cell(std::max(y0, y1), screen_.y, h)};
+    return true;
+  }
+  void File(std::size_t index) {
+    Span span;
+    if (!SpanOf(rects_[index], span)) return;
+    for (int cy = span.y0; cy <= span.y1; ++cy) {
+      for (int cx = span.x0; cx <= span.x1; ++cx) {
+        int& head = heads_[static_cast<std::size_t>(cy * kCells + cx)];
+        nodes_.push_back({index, head});
+        head = static_cast<int>(nodes_.size() - 1);
+      }
+    }
+  }
+  void FileAll() {
+    filed_ = true;
+    heads_.assign(static_cast<std::size_t>(kCells * kCells), -1);
+    for (std::size_t i = 0; i < rects_.size(); ++i) File(i);
+  }
+
+  engine::Rect screen_;
+  std::vector<engine::Rect> rects_;
+  bool filed_ = false;
+  std::vector<int> heads_;  // per cell, the latest node filed there, or -1
+  std::vector<Node> nodes_;
+};
+
 }  // namespace
 
 // The player's label first, then the rivals' from the nearest: each takes its place over its
@@ -171,9 +250,9 @@ void InGameGUI::Declutter(float seconds) {
 
   // Nothing here changes a rectangle's size, only the labels' places and scales.
   ParentSizes sizes;
-  std::vector<engine::Rect> taken;
+  TakenRects taken({0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
   for (const auto& keep : keepClear)
-    if (keep && keep->gameObject().activeInHierarchy()) taken.push_back(ScreenRect(*keep, sizes));
+    if (keep && keep->gameObject().activeInHierarchy()) taken.Add(ScreenRect(*keep, sizes));
   const engine::Rect area = engine::Screen::safeArea();
   for (const Entry& e : entries) {
     const bool own = e.distance < 0;
@@ -189,19 +268,19 @@ void InGameGUI::Declutter(float seconds) {
       const float offset = steps * step;
       const engine::Rect moved{at.x, at.y + offset, at.width, at.height};
       if (offset != 0 && (moved.y < area.y || moved.y + moved.height > area.y + area.height)) continue;
-      if (std::any_of(taken.begin(), taken.end(), [&](const engine::Rect& r) { return Overlaps(r, moved); })) continue;
+      if (taken.AnyOverlaps(moved)) continue;
       if (offset != 0) {
         engine::Vector3 p = e.label->transform().position();
         e.label->transform().setPosition({p.x, p.y + offset, p.z});
       }
-      taken.push_back(moved);
+      taken.Add(moved);
       placed = true;
       last = steps;
       break;
     }
     // The player's own label stays over its fighter whatever it meets; a rival's fades where it
     // stood last rather than jumping back.
-    if (!placed && own) taken.push_back(at);
+    if (!placed && own) taken.Add(at);
     if (!placed && !own && last != 0) {
       const engine::Vector3 p = e.label->transform().position();
       e.label->transform().setPosition({p.x, p.y + last * step, p.z});
