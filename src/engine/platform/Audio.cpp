@@ -13,7 +13,7 @@ constexpr std::uint64_t kDefaultSeed = 0xA5A5F00D5EED1234ull;
 
 struct Speaker {
   std::size_t count = 0;
-  std::deque<Audio::Request> recent;
+  Audio::Record recent;
   Audio::Output output;
   bool soundsOn = true, musicOn = true, muted = false, paused = false;
   std::string music;
@@ -43,9 +43,8 @@ void Send(Audio::Request request) {
   request.frame = Time::frameCount();
   request.time = Time::unscaledTime();
   ++s.count;
-  s.recent.push_back(request);
-  if (s.recent.size() > Audio::RecordCapacity) s.recent.pop_front();
-  if (s.output) s.output(s.recent.back());
+  const Audio::Request& kept = s.recent.Push(std::move(request));
+  if (s.output) s.output(kept);
 }
 
 Audio::Request Switches() {
@@ -150,7 +149,19 @@ void Audio::Seed(std::uint64_t seed) {
 
 std::size_t Audio::RequestCount() { return State().count; }
 
-const std::deque<Audio::Request>& Audio::Requests() { return State().recent; }
+const Audio::Record& Audio::Requests() { return State().recent; }
+
+const Audio::Request& Audio::Record::Push(Request request) {
+  if (slots_.empty()) slots_.resize(RecordCapacity);
+  std::size_t at = (first_ + size_) % slots_.size();
+  if (size_ == slots_.size()) {
+    first_ = (first_ + 1) % slots_.size();
+  } else {
+    ++size_;
+  }
+  slots_[at] = std::move(request);
+  return slots_[at];
+}
 
 void Audio::SetOutput(Output output) {
   Speaker& s = State();

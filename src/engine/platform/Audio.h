@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -50,6 +51,54 @@ class Audio {
 
   static constexpr std::size_t RecordCapacity = 4096;
 
+  // The latest requests, oldest first: a ring of RecordCapacity requests, made whole at the
+  // first request. A run asks for some 80 sounds a match with 9 rivals, so a record that grew
+  // as it filled would take 300 kB more over the first 50 matches; this one keeps its size.
+  class Record {
+   public:
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = Request;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const Request*;
+      using reference = const Request&;
+      Iterator() = default;
+      reference operator*() const { return (*record_)[at_]; }
+      pointer operator->() const { return &(*record_)[at_]; }
+      Iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      Iterator operator++(int) {
+        Iterator before = *this;
+        ++at_;
+        return before;
+      }
+      friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+
+     private:
+      friend class Record;
+      Iterator(const Record* record, std::size_t at) : record_(record), at_(at) {}
+      const Record* record_ = nullptr;
+      std::size_t at_ = 0;
+    };
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Request& operator[](std::size_t i) const { return slots_[(first_ + i) % slots_.size()]; }
+    const Request& front() const { return (*this)[0]; }
+    const Request& back() const { return (*this)[size_ - 1]; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size_}; }
+    // Keeps `request` as the latest, in the oldest one's place once the ring is full.
+    const Request& Push(Request request);
+
+   private:
+    std::vector<Request> slots_;
+    std::size_t first_ = 0, size_ = 0;
+  };
+
   static void Play(std::string_view sound, float volume = 1, float pitch = 1, Variation variation = {});
   static void PlayMusic(std::string_view loop);
   static void StopMusic();
@@ -73,8 +122,8 @@ class Audio {
   static void Seed(std::uint64_t seed);
 
   static std::size_t RequestCount();
-  // The latest requests, oldest first.
-  static const std::deque<Request>& Requests();
+  // The latest requests (RecordCapacity at most), oldest first.
+  static const Record& Requests();
 
   // None by default; an empty output detaches the current one. A new output hears a Switches
   // request at once, so that it starts from the current switches.

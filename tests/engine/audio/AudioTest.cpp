@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -47,6 +49,25 @@ TEST_F(AudioTest, ASeedReplaysTheSameVariationWithinItsRange) {
   }
 }
 
+TEST_F(AudioTest, TheRecordKeepsTheLatestRequestsOldestFirst) {
+  // Short of full, just full, and wrapped round more than once.
+  for (std::size_t asked : {std::size_t{3}, Audio::RecordCapacity, 2 * Audio::RecordCapacity + 5}) {
+    SCOPED_TRACE(asked);
+    Restart();
+    for (std::size_t i = 0; i < asked; ++i) Audio::Play(std::to_string(i));
+    const Audio::Record& record = Audio::Requests();
+    const std::size_t kept = std::min(asked, Audio::RecordCapacity);
+    ASSERT_EQ(record.size(), kept);
+    EXPECT_EQ(Audio::RequestCount(), asked);
+    std::vector<std::string> names;
+    for (const Audio::Request& r : record) names.push_back(r.name);
+    ASSERT_EQ(names.size(), kept);
+    for (std::size_t i = 0; i < kept; ++i) ASSERT_EQ(names[i], std::to_string(asked - kept + i)) << i;
+    EXPECT_EQ(record.front().name, names.front());
+    EXPECT_EQ(record.back().name, std::to_string(asked - 1));
+  }
+}
+
 TEST_F(AudioTest, RequestsAreRecordedWithTheirFrameAndReachTheOutput) {
   std::vector<Audio::Request> heard;
   Audio::SetOutput([&](const Audio::Request& r) { heard.push_back(r); });
@@ -62,7 +83,7 @@ TEST_F(AudioTest, RequestsAreRecordedWithTheirFrameAndReachTheOutput) {
   Audio::Pause();
   Audio::StopMusic();
   ASSERT_EQ(Audio::RequestCount(), 5u);
-  const std::deque<Audio::Request>& r = Audio::Requests();
+  const Audio::Record& r = Audio::Requests();
   EXPECT_EQ(r[0].kind, Audio::Kind::Sound);
   EXPECT_EQ(r[0].name, "click");
   EXPECT_EQ(r[0].frame, 3);
