@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,10 +89,31 @@ float SegmentDistance(Point2 p, Point2 a, Point2 b) {
   return std::hypot(p.x - (a.x + t * dx), p.z - (a.z + t * dz));
 }
 
-// 0 inside the drawn floor, else how far outside it.
-float DistanceToDrawn(const std::vector<Triangle>& drawn, Point2 p) {
-  float best = 1e9f;
+// A triangle's bounds on the ground.
+struct Bounds {
+  float minX, maxX, minZ, maxZ;
+};
+
+std::vector<Bounds> BoundsOf(const std::vector<Triangle>& drawn) {
+  std::vector<Bounds> out;
+  out.reserve(drawn.size());
   for (const Triangle& t : drawn) {
+    out.push_back({std::min({t.a.x, t.b.x, t.c.x}), std::max({t.a.x, t.b.x, t.c.x}), std::min({t.a.z, t.b.z, t.c.z}),
+                   std::max({t.a.z, t.b.z, t.c.z})});
+  }
+  return out;
+}
+
+// 0 inside the drawn floor, else how far outside it where that is no more than `reach`, and a
+// distance beyond `reach` where it is farther. A triangle whose bounds lie farther than `reach`
+// from the point is neither under it nor near enough to count, so it is passed over: the grid
+// below asks this at every point of every stage.
+float DistanceToDrawn(const std::vector<Triangle>& drawn, const std::vector<Bounds>& bounds, Point2 p, float reach) {
+  float best = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const Bounds& b = bounds[i];
+    if (p.x < b.minX - reach || p.x > b.maxX + reach || p.z < b.minZ - reach || p.z > b.maxZ + reach) continue;
+    const Triangle& t = drawn[i];
     if (Inside(t, p)) return 0;
     best = std::min({best, SegmentDistance(p, t.a, t.b), SegmentDistance(p, t.b, t.c), SegmentDistance(p, t.c, t.a)});
   }
@@ -121,13 +144,14 @@ TEST_F(StageFloorTest, GroundLiesUnderEveryDrawnPointAndOnlyThere) {
       AddDrawnTop(*renderer, drawn);
     }
     ASSERT_FALSE(drawn.empty());
+    const std::vector<Bounds> bounds = BoundsOf(drawn);
 
     int drawnPoints = 0, holes = 0, strayGround = 0;
     std::ostringstream firstFaults;
     for (float x = -15; x <= 15; x += kStep) {
       for (float z = -15; z <= 15; z += kStep) {
         const Point2 p{x, z};
-        const float outside = DistanceToDrawn(drawn, p);
+        const float outside = DistanceToDrawn(drawn, bounds, p, 2 * kOverhang);
         const bool hit = engine::Physics::Raycast({x, 1, z}, Vector3::down(), 2, ground);
         if (outside == 0) ++drawnPoints;
         const bool hole = outside == 0 && !hit, stray = hit && outside > kOverhang;

@@ -56,13 +56,14 @@ case_continues_the_career() { # sim
   [[ $line == *'"played":4'* ]] || fail "the fourth match is not the career's fourth: $line"
 }
 
-# A long career in which the driver wears every new character at the title (the three free ones
-# first, then each one an achievement makes available, experience at least making one): none is
-# left new at the end, and the next run starts in the last one worn.
+# A career in which the driver wears every new character at the title (the three free ones
+# first, then each one an achievement makes available: a dozen matches make several, of play
+# and of experience, some in the same match): none is left new at the end, and the next run
+# starts in the last one worn.
 case_wears_every_new_skin() { # sim
   local d summary last line
   scratch d
-  summary=$("$1" --matches 30 --rivals 5 --wear-new-skins --data-dir "$d" --json)
+  summary=$("$1" --matches 12 --rivals 5 --wear-new-skins --data-dir "$d" --json)
   summary=$(tail -n 1 <<<"$summary")
   grep -q '"skinsWorn":\["Character/Fox","Character/Bear","Character/Rabbit","Character/[^]]*\],"newSkins":\[\]' <<<"$summary" ||
     fail "not every new skin was worn: $summary"
@@ -152,10 +153,10 @@ case_readable_line_writes_kills_out() { # sim
 case_roulette_without_a_video_lets_the_player_leave() { # sim
   local ads out
   for ads in nofill fail fill; do
-    out=$("$1" --matches 3 --rivals 3 --spins 2 --ads "$ads")
+    out=$("$1" --matches 2 --rivals 3 --spins 2 --ads "$ads")
     case $ads in
-      fill) grep -q 'spins paid 6 of 6 asked' <<<"$out" || fail "--ads fill left spins unpaid" ;;
-      *) grep -q 'spins paid 0 of 6 asked' <<<"$out" || fail "--ads $ads paid spins" ;;
+      fill) grep -q 'spins paid 4 of 4 asked' <<<"$out" || fail "--ads fill left spins unpaid" ;;
+      *) grep -q 'spins paid 0 of 4 asked' <<<"$out" || fail "--ads $ads paid spins" ;;
     esac
   done
 }
@@ -225,20 +226,22 @@ ROWS
 }
 
 # Every match is kept in the data directory's ring of replays, the newest 20, and every one of
-# them plays again as it was recorded; so does "last", the newest.
+# them plays again as it was recorded; so does "last", the newest. One match more than the ring
+# holds shows the oldest dropped; small matches (the game's own test watches a full-size one
+# again), since each is played twice.
 case_every_kept_replay_plays_as_recorded() { # sim
   local d f count=0 out
   scratch d
-  "$1" --matches 30 --data-dir "$d" >/dev/null
+  "$1" --matches 21 --rivals 3 --data-dir "$d" >/dev/null
   for f in "$d"/replays/match-*.rhreplay; do
     count=$((count + 1))
     out=$("$1" --verify-replay "$f") || fail "$f does not play as recorded: $out"
   done
   [ "$count" -eq 20 ] || fail "$count replays kept, not 20"
-  [ -f "$d/replays/match-000030.rhreplay" ] && [ ! -e "$d/replays/match-000010.rhreplay" ] ||
-    fail "the ring does not hold the newest: $(ls "$d/replays")"
+  [ -f "$d/replays/match-000021.rhreplay" ] && [ -f "$d/replays/match-000002.rhreplay" ] &&
+    [ ! -e "$d/replays/match-000001.rhreplay" ] || fail "the ring does not hold the newest: $(ls "$d/replays")"
   out=$("$1" --verify-replay last --data-dir "$d" --json)
-  [[ $out == *'"replay":"'"$d"'/replays/match-000030.rhreplay","identical":true'* ]] || fail "last: $out"
+  [[ $out == *'"replay":"'"$d"'/replays/match-000021.rhreplay","identical":true'* ]] || fail "last: $out"
 }
 
 # With --careers each career keeps its own ring in its own directory.
