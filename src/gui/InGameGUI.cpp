@@ -324,6 +324,7 @@ PlayNameAnchorLabel* InGameGUI::LabelOf(const HoldBigBallActor* fighter) {
 void InGameGUI::UpdateMarkers() {
   for (const auto& marker : dirGuideList)
     if (marker) marker->UpdatePosition();
+  OnMarkersPlaced.Invoke();
 }
 
 void InGameGUI::ShowKillPopup(int victimKills) {

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/routine/Routine.h"
+#include "engine/rx/Event.h"
 #include "engine/tween/Tween.h"
 
 class HoldBigBallActor;
@@ -44,8 +45,11 @@ class InGameGUI : public QelBase::SingletonDefine<InGameGUI> {
   // Where the labels and pointers are made; the panel when not set.
   engine::Ref<engine::Transform> labelParent;
   // What the name labels keep clear of while shown: the kill counter and its "+N", the
-  // countdown's signs.
+  // countdown's signs, the pointers' names and tips.
   std::vector<engine::Ref<engine::RectTransform>> keepClear;
+  // Raised each time the markers have been placed, before the labels are: what adjusts a
+  // marker's place does it here, so that the labels keep clear of where it ends up.
+  engine::Event<> OnMarkersPlaced;
 
   std::vector<engine::Ref<PlayNameAnchorLabel>> enemyNameList;
   std::vector<engine::Ref<NewbieDirHelper>> dirGuideList;

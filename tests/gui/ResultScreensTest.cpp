@@ -199,8 +199,15 @@ TEST_F(ResultScreensTest, TheHudKeepsItsSizeLyingDownAndPointerNamesKeepClearOfT
       const engine::Vector3 beyond = camera.ScreenToWorldPoint({w / 2 + along * w, h + 400, depth});
       rival.transform().setPosition(beyond);
       Frames(3);
+      // At the top edge, or where the counter takes the edge, under it.
       const engine::Vector3 tip = pointer.transform().position();
-      ASSERT_NEAR(tip.y, h, 1) << "the pointer stands at the top edge";
+      const bool underCounter = tip.x > counterBox.x && tip.x < counterBox.x + counterBox.width;
+      if (underCounter) {
+        EXPECT_LT(tip.y, counterBox.y) << "the pointer's arrow under the counter";
+        EXPECT_GT(tip.y, counterBox.y - counterBox.height);
+      } else {
+        EXPECT_NEAR(tip.y, h, 1) << "the pointer stands at the top edge";
+      }
       ASSERT_EQ(name->text, rival.PlayerName);
       const engine::Rect at = box(*name->rectTransform());
       const bool clear = at.x + at.width <= counterBox.x || counterBox.x + counterBox.width <= at.x ||

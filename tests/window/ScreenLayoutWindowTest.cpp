@@ -22,6 +22,7 @@
 #include "gui/FlowClickFixture.h"
 #include "gui/GUIRivalMatch.h"
 #include "gui/GUISpiner.h"
+#include "gui/InGameGUI.h"
 #include "gui/ScreenNavigator.h"
 #include "gui/UIPopupAchieve.h"
 #include "ucenter/GameAchieveMan.h"
@@ -355,6 +356,18 @@ class ScreenLayoutWindowTest : public testing_support::DrawnSceneTest<testing_su
       EXPECT_EQ(name->text, far.PlayerName);
       EXPECT_FALSE(InksOverlap(*tip, *name));
       EXPECT_TRUE(Inside(Ink(*name), engine::Screen::safeArea(), 1));
+
+      // The same rival beyond the top edge, a little right of the middle: its pointer stands by
+      // the kill counter, its name beside it and off the counter's box.
+      engine::Camera& camera = *engine::Camera::main();
+      const float depth = camera.WorldToScreenPoint(HoltPlayManager::Instance()->player->transform().position()).z;
+      const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+      far.transform().setPosition(camera.ScreenToWorldPoint({w * 0.55f, h + 400, depth}));
+      Seconds(0.5);  // a label in the name's new place has faded out of it
+      const Rect counter = Box(*InGameGUI::Instance()->killCountText->transform().parent()->gameObject().GetComponent<engine::RectTransform>());
+      EXPECT_FALSE(Overlap(Box(*name->rectTransform()), counter, 0))
+          << "\"" << name->text << "\" at " << Describe(Box(*name->rectTransform())) << " on the counter " << Describe(counter);
+      Check("match-pointer-top", with({"HUD Canvas"}));
     }
 
     HoltPlayManager& match = *HoltPlayManager::Instance();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,10 +97,78 @@ class UprightName : public engine::Component {
     return label && label->transform().position().x > PlayNameAnchorLabel::kGonePosition.x / 2;
   }
 
-  // The name labels keep clear of the pointers' names as well.
+  // `at`, the middle of a box `hw` by `hh` (half sizes, pixels), moved out of any HUD box it
+  // would sit on: by the shortest way that `inside` leaves where it is, so that it stays as near
+  // as it can. Twice, for a way out of one box into the other.
+  engine::Vector3 OutOfBoxes(engine::Vector3 at, float hw, float hh, float scale,
+                             const std::function<engine::Vector3(engine::Vector3)>& inside) const {
+    const float gap = kClearance * scale;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const auto& box : avoid) {
+        if (!box || !box->gameObject().activeInHierarchy()) continue;
+        engine::Vector3 c[4];
+        box->GetWorldCorners(c);
+        const float x0 = std::min(c[0].x, c[2].x) - gap, x1 = std::max(c[0].x, c[2].x) + gap;
+        const float y0 = std::min(c[0].y, c[2].y) - gap, y1 = std::max(c[0].y, c[2].y) + gap;
+        if (at.x + hw <= x0 || at.x - hw >= x1 || at.y + hh <= y0 || at.y - hh >= y1) continue;
+        const engine::Vector3 ways[] = {{x0 - hw, at.y, 0}, {x1 + hw, at.y, 0}, {at.x, y0 - hh, 0}, {at.x, y1 + hh, 0}};
+        engine::Vector3 best = at;
+        float bestMove = 1e9f;
+        for (const engine::Vector3& way : ways) {
+          const engine::Vector3 kept = inside(way);
+          if (std::abs(kept.x - way.x) > 0.5f || std::abs(kept.y - way.y) > 0.5f) continue;  // off the screen
+          const float move = std::abs(way.x - at.x) + std::abs(way.y - at.y);
+          if (move < bestMove) {
+            bestMove = move;
+            best = way;
+          }
+        }
+        at = best;
+      }
+    }
+    return at;
+  }
+
+  // The pointer's tip stays inside the safe area (at the cut-outs' edge rather than the
+  // screen's) and its arrow off the HUD's boxes, as its name does; parked off the screen, it
+  // stays there. Run as soon as the pointers are placed, before the labels keep clear of them.
+  void KeepTipClear() {
+    engine::Transform& pointer = transform();
+    const float scale = pointer.lossyScale().x;
+    const engine::Vector3 tip = pointer.position();
+    const bool onScreen = tip.x >= 0 && tip.y >= 0 && tip.x <= static_cast<float>(engine::Screen::width()) &&
+                          tip.y <= static_cast<float>(engine::Screen::height());
+    if (!onScreen || !(scale > 0)) return;
+    const engine::Rect area = engine::Screen::safeArea();
+    auto inside = [&area](engine::Vector3 p) {
+      p.x = std::clamp(p.x, area.x, std::max(area.x, area.x + area.width));
+      p.y = std::clamp(p.y, area.y, std::max(area.y, area.y + area.height));
+      return p;
+    };
+    // The arrow and its "▲" reach kPastTip in from the tip: a square about their middle stands
+    // for them.
+    const engine::Vector3 at = inside(tip);
+    const engine::Vector3 ahead = pointer.TransformDirection({0, -1, 0});
+    const float half = kPastTip / 2 * scale;
+    const float len = std::hypot(ahead.x, ahead.y);
+    const engine::Vector3 toMiddle = len > 0 ? engine::Vector3{ahead.x / len * half, ahead.y / len * half, 0} : engine::Vector3{};
+    const engine::Vector3 middle{at.x + toMiddle.x, at.y + toMiddle.y, 0};
+    const engine::Vector3 moved = OutOfBoxes(middle, half, half, scale, [&](engine::Vector3 p) {
+      const engine::Vector3 q = inside({p.x - toMiddle.x, p.y - toMiddle.y, 0});
+      return engine::Vector3{q.x + toMiddle.x, q.y + toMiddle.y, 0};
+    });
+    const engine::Vector3 kept{moved.x - toMiddle.x, moved.y - toMiddle.y, 0};
+    if (kept.x != tip.x || kept.y != tip.y) pointer.setPosition(kept);
+  }
+
+  // The name labels keep clear of the pointers' names and their "▲" as well.
   void Start() override {
     InGameGUI* hud = InGameGUI::IsInstantiated() ? InGameGUI::Instance() : nullptr;
-    if (hud && shown && shown->rectTransform()) hud->keepClear.emplace_back(shown->rectTransform());
+    if (!hud) return;
+    hud->OnMarkersPlaced.Subscribe(*this, [this] { KeepTipClear(); });
+    for (const engine::Ref<engine::Text>& text : {shown, source}) {
+      if (text && text->rectTransform()) hud->keepClear.emplace_back(text->rectTransform());
+    }
   }
 
   void LateUpdate() override {
@@ -138,33 +207,7 @@ class UprightName : public engine::Component {
         return p;
       };
       at = inside(at);
-      // Out of a HUD box it would sit on: by the shortest way that keeps it on the screen, so
-      // that it stays as near its pointer as it can. Twice, for a way out of one box into the
-      // other.
-      const float gap = kClearance * scale;
-      for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& box : avoid) {
-          if (!box || !box->gameObject().activeInHierarchy()) continue;
-          engine::Vector3 c[4];
-          box->GetWorldCorners(c);
-          const float x0 = std::min(c[0].x, c[2].x) - gap, x1 = std::max(c[0].x, c[2].x) + gap;
-          const float y0 = std::min(c[0].y, c[2].y) - gap, y1 = std::max(c[0].y, c[2].y) + gap;
-          if (at.x + hw <= x0 || at.x - hw >= x1 || at.y + hh <= y0 || at.y - hh >= y1) continue;
-          const engine::Vector3 ways[] = {{x0 - hw, at.y, 0}, {x1 + hw, at.y, 0}, {at.x, y0 - hh, 0}, {at.x, y1 + hh, 0}};
-          engine::Vector3 best = at;
-          float bestMove = 1e9f;
-          for (const engine::Vector3& way : ways) {
-            const engine::Vector3 kept = inside(way);
-            if (std::abs(kept.x - way.x) > 0.5f || std::abs(kept.y - way.y) > 0.5f) continue;  // off the screen
-            const float move = std::abs(way.x - at.x) + std::abs(way.y - at.y);
-            if (move < bestMove) {
-              bestMove = move;
-              best = way;
-            }
-          }
-          at = best;
-        }
-      }
+      at = OutOfBoxes(at, hw, hh, scale, inside);
     }
     t.setPosition(at);
     t.setRotation(engine::Quaternion::identity());
