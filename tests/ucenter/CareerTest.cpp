@@ -40,7 +40,11 @@ class CareerTest : public ucenter_tests::UCenterFixture {
 TEST_F(CareerTest, AnAutoplayedCareerReadsBackWithItsAchievementsAndSelectionAfterARestart) {
   StartGame();
   int matches = 0;
-  GSC::Matching.OnStart().SubscribeForever([&] { ++matches; });
+  // The states outlive the test: the count must stop with it, whichever way it ends.
+  struct Counting {
+    engine::Subscription subscription;
+    ~Counting() { subscription.Dispose(); }
+  } counting{GSC::Matching.OnStart().SubscribeForever([&] { ++matches; })};
   debug::FlowDriver& driver = debug::StartAutoplay();
   driver.WantsAnotherMatch = [&] { return Achieved().empty() && matches < 12; };
   SetFrameSeconds(0.02f);
