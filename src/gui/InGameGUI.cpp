@@ -82,8 +82,9 @@ void InGameGUI::Start() {
 
 engine::Routine InGameGUI::PrepareNames() {
   // Some 500 layouts at the first match (4 kinds of label, 127 names), most of their cost in
-  // rasterising glyphs: spread over the countdown's frames rather than all in one.
-  constexpr int kLayoutsPerFrame = 4;
+  // rasterising glyphs: spread over the countdown's first frames (about 1 M instructions each)
+  // rather than all in one.
+  constexpr int kLayoutsPerFrame = 8;
   std::vector<std::string> names = HoltPlayManager::nameList;
   if (player) names.push_back(player->PlayerName);
   while (!gui::NameGlyphs::Prepare(names, kLayoutsPerFrame)) co_await engine::Wait::NextFrame();

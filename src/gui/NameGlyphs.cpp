@@ -2,7 +2,7 @@
 
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Object.h"
@@ -20,7 +20,7 @@ struct Kind {
   const engine::TextEngine* engine = nullptr;
   std::uint64_t revision = 0;
   engine::TextSettings settings;
-  std::set<std::string> done;
+  std::unordered_set<std::string> done;
 };
 
 struct State {
