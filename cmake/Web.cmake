@@ -46,7 +46,9 @@ add_custom_target(rimeholt_web_shell DEPENDS ${web_shell})
 set_target_properties(rimeholt PROPERTIES OUTPUT_NAME index SUFFIX .js)
 add_dependencies(rimeholt rimeholt_web_fonts rimeholt_web_shell)
 target_sources(rimeholt PRIVATE ${CMAKE_SOURCE_DIR}/src/app/web/WebPlatform.cpp)
-set(web_preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/resources@/resources")
+# The sounds are left out: the page makes them (src/app/web/WebPlatform.cpp).
+set(web_preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/resources@/resources"
+  "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/resources/sounds")
 foreach(font IN ITEMS DejaVuSans.ttf DejaVuSans-Bold.ttf)
   list(APPEND web_preload "SHELL:--preload-file ${web_fonts}/${font}@/usr/share/fonts/truetype/dejavu/${font}")
 endforeach()

@@ -95,6 +95,9 @@ const toTitle = await waitForLine('state Title', 60);
 check('the title is reached', toTitle >= 0, `${Date.now() - started} ms from navigation`);
 const titleMs = Date.now() - started;
 const firstLoad = wire;
+// The sounds are not downloaded: the page makes them before the game starts.
+const soundsLine = lines.find((l) => l.startsWith('rimeholt: sounds made in '));
+check('the page made its sounds', !!soundsLine, soundsLine || lines.find((l) => l.includes('sounds')) || 'no line about them');
 await page.waitForTimeout(1500);  // the title's entrance
 let box = await canvasBox();
 const viewport = page.viewportSize();
@@ -174,6 +177,7 @@ check('a second tab says the game is open in another tab', /another tab/.test(se
 await second.close();
 
 console.log(`figures: ${firstLoad} bytes over the wire to the title, which was drawn ${titleMs} ms after navigation`);
+if (soundsLine) console.log('figures: ' + soundsLine.replace('rimeholt: ', '') + ' before the game started');
 for (const l of frames) console.log('figures: ' + l);
 await browser.close();
 console.log(`${results.length - failures} passed, ${failures} failed`);
