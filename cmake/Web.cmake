@@ -18,7 +18,21 @@ foreach(target IN LISTS web_targets)
     target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
       "SHELL:--pre-js ${RIMEHOLT_WEB_DIR}/node-env.js")
   endif()
+  # The test programs' own code at -O1, and linked without binaryen's optimiser (-O1 runs none
+  # of its passes): what they check is the game's code, which they link as the page and the
+  # simulator have it, compiled at -O3. Optimising each test program whole took the longest
+  # part of this build, for programs that run once.
+  if(target MATCHES "^rimeholt_.*_tests$")
+    target_compile_options(${target} PRIVATE -O1)
+    target_link_options(${target} PRIVATE -O1)
+  endif()
 endforeach()
+if(TARGET rimeholt_test_support)
+  get_target_property(type rimeholt_test_support TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    target_compile_options(rimeholt_test_support PRIVATE -O1)
+  endif()
+endif()
 
 # The fonts, cut down to the characters the game can show (tools/web/fonts.py says which).
 # Debian's Python, which has Debian's fontTools.

@@ -4,6 +4,8 @@
 # sysroot/ of the cache directory (argument 1) with pkg-config files the game's CMake reads.
 # libunibreak's Debian 12 source is gone from the mirror; Debian 13's has the same functions.
 # The header-only ones (JSON, CLI11, stb) and GoogleTest's source come from the host's packages.
+# Argument 2 picks a part: "unlinked" (what emcc compiles without linking a program, so without
+# binaryen), "linked" (the rest) or, by default, both.
 set -euo pipefail
 CACHE=$(realpath -m "$1")
 JOBS=${RIMEHOLT_JOBS:-$(nproc)}
@@ -134,10 +136,13 @@ openssl() {
   source_package "$(host_source libssl-dev)" openssl
   rm -rf build/openssl
   cp -a src/openssl build/openssl
-  # Only libcrypto: the game derives keys and ciphers its stores, nothing else.
+  # Only libcrypto, and of it what the game uses: SHA-1, AES, HMAC and PBKDF2 for its stores.
+  # "no-bulk" leaves out the other ciphers, digests, key agreements, curves and the protocols'
+  # parts; a third of the sources no longer compile.
   (cd build/openssl &&
     ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-sock no-ui-console \
-      no-tests no-afalgeng no-async no-secure-memory --prefix="$SYSROOT" --libdir=lib \
+      no-tests no-afalgeng no-async no-secure-memory no-bulk no-legacy no-scrypt no-rfc3779 \
+      no-autoload-config --prefix="$SYSROOT" --libdir=lib \
       CC=emcc AR=emar RANLIB=emranlib CFLAGS="$FLAGS" &&
     make -j "$JOBS" build_generated && make -j "$JOBS" libcrypto.a)
   cp build/openssl/libcrypto.a "$SYSROOT/lib/"
@@ -169,13 +174,24 @@ headers() {
   printf 'Name: egl\nDescription: EGL over WebGL\nVersion: 1.4\nLibs: -lEGL\n' >"$SYSROOT/lib/pkgconfig/egl.pc"
 }
 
-step dep-headers headers
-step dep-zlib zlib
-step dep-libpng libpng
-step dep-freetype freetype
-step dep-harfbuzz harfbuzz
-step dep-pcre2 pcre2
-step dep-bullet bullet
-step dep-unibreak unibreak
-step dep-openssl openssl
-step dep-googletest googletest
+# A part's steps one after another, each stamped; "lanes" runs two such lists side by side
+# (a step that is one long compiler run, or a configure script, leaves a core idle otherwise).
+lane() { local name; for name in "$@"; do step "dep-$name" "$name" || return 1; done; }
+lanes() { # "first list" "second list"
+  local first failed=0
+  # shellcheck disable=SC2086
+  lane $1 &
+  first=$!
+  # shellcheck disable=SC2086
+  lane $2 || failed=1
+  wait "$first" || failed=1
+  return "$failed"
+}
+part=${2:-all}
+if [ "$part" != linked ]; then
+  lane headers zlib
+  lanes "unibreak" "openssl"
+fi
+if [ "$part" != unlinked ]; then
+  lanes "libpng freetype harfbuzz" "pcre2 bullet googletest"
+fi

@@ -88,11 +88,30 @@ CFG
 
 binaryen() {
   source_package "binaryen=$BINARYEN_VERSION" binaryen
+  # Compiled as a unity build (a few sources to one compiler run): the optimiser's headers are
+  # most of what each of its sources costs. The few sources whose file-level names meet another
+  # source's compile alone.
+  if ! grep -q SKIP_UNITY_BUILD_INCLUSION src/binaryen/CMakeLists.txt; then
+    cat >>src/binaryen/CMakeLists.txt <<'UNITY'
+set_source_files_properties(src/passes/TypeMerging.cpp src/passes/TypeGeneralizing.cpp
+  src/passes/DuplicateFunctionElimination.cpp DIRECTORY src/passes PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(src/wasm/wasm-type-shape.cpp DIRECTORY src/wasm PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_target_properties(wasm-opt llvm_dwarf PROPERTIES UNITY_BUILD OFF)
+UNITY
+  fi
+  # Only the three tools emcc runs for these builds (wasm-opt, wasm-metadce and
+  # wasm-emscripten-finalize: it splits no module, evaluates no constructors ahead and makes no
+  # JavaScript of the wasm). Its DWARF code stays: the suffix tree of its passes includes it.
+  rm -rf build/binaryen
   cmake -S src/binaryen -B build/binaryen -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF \
-    -DBUILD_STATIC_LIB=ON -DENABLE_WERROR=OFF -DCMAKE_INSTALL_PREFIX="$CACHE/binaryen" \
+    -DBUILD_STATIC_LIB=ON -DENABLE_WERROR=OFF -DBUILD_EMSCRIPTEN_TOOLS_ONLY=ON -DCMAKE_UNITY_BUILD=ON \
     -DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=
-  cmake --build build/binaryen -j "$JOBS"
-  cmake --install build/binaryen
+  local tools=(wasm-opt wasm-metadce wasm-emscripten-finalize)
+  cmake --build build/binaryen -j "$JOBS" --target "${tools[@]}"
+  rm -rf "$CACHE/binaryen"
+  mkdir -p "$CACHE/binaryen/bin"
+  local tool
+  for tool in "${tools[@]}"; do cp "build/binaryen/bin/$tool" "$CACHE/binaryen/bin/"; done
   rm -rf build/binaryen src/binaryen
 }
 
@@ -107,8 +126,17 @@ sdl2() {
 
 step apt-state apt_state
 step emscripten emscripten
-step binaryen binaryen
 step sdl2 sdl2
-if [ "${2:-}" != toolchain-only ]; then
-  "$HERE/deps.sh" "$CACHE"
+if [ "${2:-}" = toolchain-only ]; then
+  step binaryen binaryen
+  exit 0
 fi
+# emcc needs binaryen to link, not to compile: the libraries built without a link (a configure
+# step that links a test program is one) are made meanwhile, beside it.
+"$HERE/deps.sh" "$CACHE" unlinked &
+unlinked=$!
+built=0
+step binaryen binaryen || built=1
+wait "$unlinked" || built=1
+[ "$built" -eq 0 ]
+"$HERE/deps.sh" "$CACHE" linked
