@@ -16,10 +16,10 @@ CACHE=$BUILD/cache
 source "$HERE/env.sh" "$CACHE"
 # The compiler cache keys on the compiler's path and version, and emcc's own flags change what
 # it compiles; it is kept, as for the native builds.
+# The "web" preset (CMakePresets.json), with this cache and node where they are.
 if [ ! -f "$BUILD/build.ninja" ]; then
-  emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/emscripten.cmake" -DRIMEHOLT_WEB_SYSROOT="$CACHE/sysroot" \
-    -DRIMEHOLT_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >"$CACHE/logs/configure.log" 2>&1 ||
+  (cd "$ROOT" && cmake --preset web -B "$BUILD" -DRIMEHOLT_WEB_SYSROOT="$CACHE/sysroot" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)") >"$CACHE/logs/configure.log" 2>&1 ||
     { tail -n 40 "$CACHE/logs/configure.log" >&2; rm -f "$BUILD/build.ninja"; exit 1; }
 fi
 targets=(rimeholt)
