@@ -113,7 +113,10 @@ check('the loading bar is gone', await page.locator('#status').isHidden());
 // The rank gauge's count of a new career.
 const progressBox = [0.6, 0.655, 0.86, 0.705];
 const freshProgress = await ocr('title-progress-new', box, progressBox);
-check('a new career\'s gauge reads 0/10', /^0\s*\/\s*10$/.test(freshProgress), JSON.stringify(freshProgress));
+// The gauge's count as OCR reads it; a stray mark read beside it (the gauge's end, "|") is no
+// part of it.
+const gauge = (text) => (/(?<!\d)(\d+)\s*\/\s*(\d+)(?!\d)/.exec(text) || []).slice(1).join('/');
+check('a new career\'s gauge reads 0/10', gauge(freshProgress) === '0/10', JSON.stringify(freshProgress));
 
 // 2. A click on Start reaches the matching screen.
 lines = [];
@@ -166,7 +169,7 @@ check('the saves are read back from IndexedDB as written',
 box = await canvasBox();
 await shoot('title-after-reload');
 const progress = await ocr('title-progress', box, progressBox);
-check('the title shows the career\'s progress', /\d+\s*\/\s*\d+/.test(progress) && progress !== freshProgress, JSON.stringify(progress));
+check('the title shows the career\'s progress', gauge(progress) !== '' && gauge(progress) !== '0/10', JSON.stringify(progress));
 
 // 5. A second tab on the same origin is told the game is open elsewhere.
 const second = await context.newPage();
