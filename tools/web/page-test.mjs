@@ -174,7 +174,8 @@ check('the title shows the career\'s progress', gauge(progress) !== '' && gauge(
 // 5. A second tab on the same origin is told the game is open elsewhere.
 const second = await context.newPage();
 await second.goto(url);
-await second.waitForTimeout(3000);
+// Its message once the page has asked for the lock (a loaded machine takes seconds to get there).
+await second.waitForFunction(() => document.getElementById('status').dataset.stopped, null, { timeout: 60000 }).catch(() => {});
 const secondText = await second.locator('#message').textContent();
 check('a second tab says the game is open in another tab', /another tab/.test(secondText) && await second.locator('#status').isVisible(), secondText);
 await second.close();
