@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ./dev web: the game built as a page in the build directory (argument 1): index.html,
-# index.js, index.wasm and index.data, each beside its gzip-compressed copy that the server
-# sends to browsers that take it. The toolchain and libraries are made first, once, under
+# index.js, index.wasm and index.data, each beside its brotli and gzip copies that the server
+# sends to browsers that take them. The toolchain and libraries are made first, once, under
 # cache/ (tools/web/toolchain.sh). With "tests", the headless tools and test programs are built
 # too, to run under node.
 set -euo pipefail
@@ -31,9 +31,21 @@ if [ "$WHAT" = tests ]; then
   targets+=("${programs[@]}")
 fi
 cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
+# Each file beside its brotli copy (at brotli's best, by node's own zlib) and its gzip copy, for
+# the browsers that take no brotli; all made side by side.
+brotli='const fs = require("fs"), zlib = require("zlib"), f = process.argv[1], data = fs.readFileSync(f), c = zlib.constants;
+fs.writeFileSync(f + ".br.tmp", zlib.brotliCompressSync(data, { params: { [c.BROTLI_PARAM_QUALITY]: 11,
+  [c.BROTLI_PARAM_LGWIN]: 24, [c.BROTLI_PARAM_SIZE_HINT]: data.length } }));
+fs.renameSync(f + ".br.tmp", f + ".br");'
+compressing=()
 for file in index.html index.js index.wasm index.data; do
-  if [ ! -f "$BUILD/$file.gz" ] || [ "$BUILD/$file" -nt "$BUILD/$file.gz" ]; then
-    gzip -9 -k -f -n "$BUILD/$file"
+  if [ ! -f "$BUILD/$file.br" ] || [ "$BUILD/$file" -nt "$BUILD/$file.br" ] || [ "$BUILD/$file" -nt "$BUILD/$file.gz" ]; then
+    gzip -9 -k -f -n "$BUILD/$file" &
+    compressing+=($!)
+    node -e "$brotli" "$BUILD/$file" &
+    compressing+=($!)
   fi
 done
-echo "web: the page is $BUILD/index.html ($(du -cb "$BUILD"/index.{html,js,wasm,data} | tail -n 1 | cut -f1) bytes, $(du -cb "$BUILD"/index.{html,js,wasm,data}.gz | tail -n 1 | cut -f1) compressed)"
+for pid in "${compressing[@]}"; do wait "$pid"; done
+size() { du -cb "$@" | tail -n 1 | cut -f1; }
+echo "web: the page is $BUILD/index.html ($(size "$BUILD"/index.{html,js,wasm,data}) bytes; $(size "$BUILD"/index.{html,js,wasm,data}.br) as brotli, $(size "$BUILD"/index.{html,js,wasm,data}.gz) as gzip)"

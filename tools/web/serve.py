@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Serves the page from 127.0.0.1: each file as its gzip-compressed copy to a browser that
-accepts gzip (as a web server configured for the game would), with the types a browser needs
+"""Serves the page from 127.0.0.1: each file as its brotli or else gzip copy to a browser that
+accepts one (as a web server configured for the game would), with the types a browser needs
 to compile WebAssembly as it arrives. Usage: serve.py DIR [PORT]; port 0 picks a free one, and
 the first line printed is the address."""
 import http.server
@@ -29,8 +29,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         path = os.path.join(self.directory, name)
         encoding = None
-        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(path + ".gz"):
-            path, encoding = path + ".gz", "gzip"
+        accepted = {part.split(";")[0].strip() for part in self.headers.get("Accept-Encoding", "").split(",")}
+        for coding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            if coding in accepted and os.path.isfile(path + suffix):
+                path, encoding = path + suffix, coding
+                break
         try:
             with open(path, "rb") as f:
                 data = f.read()
