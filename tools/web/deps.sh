@@ -101,13 +101,6 @@ harfbuzz() {
     "$SYSROOT" "$version" >"$SYSROOT/lib/pkgconfig/harfbuzz.pc"
 }
 
-pcre2() {
-  source_package "$(host_source libpcre2-dev)" pcre2
-  cmake_lib pcre2 src/pcre2 -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF \
-    -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF -DPCRE2_SUPPORT_JIT=OFF -DPCRE2_SUPPORT_LIBBZ2=OFF \
-    -DPCRE2_SUPPORT_LIBZ=OFF -DPCRE2_SUPPORT_LIBEDIT=OFF -DPCRE2_SUPPORT_LIBREADLINE=OFF
-}
-
 bullet() {
   source_package "$(host_source libbullet-dev)" bullet
   cmake_lib bullet src/bullet -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
@@ -193,5 +186,5 @@ if [ "$part" != linked ]; then
   lanes "unibreak" "openssl"
 fi
 if [ "$part" != unlinked ]; then
-  lanes "libpng freetype harfbuzz" "pcre2 bullet googletest"
+  lanes "libpng freetype harfbuzz" "bullet googletest"
 fi
