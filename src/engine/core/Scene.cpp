@@ -21,33 +21,7 @@ constexpr double kDelayEpsilon = 1e-6;
 // since a class's overrides never change.
 struct Component::HookClass {
   std::uint8_t skips = 0;
-  // By search number: how far the cast to that type moves a pointer to this class's Component,
-  // kNotCast until tried, kNoMatch when the class is not one.
-  std::vector<std::ptrdiff_t> casts;
 };
-
-namespace {
-constexpr std::ptrdiff_t kNotCast = std::numeric_limits<std::ptrdiff_t>::min();
-constexpr std::ptrdiff_t kNoMatch = std::numeric_limits<std::ptrdiff_t>::max();
-}  // namespace
-
-std::size_t Scene::NextSearchNumber() {
-  static std::size_t count = 0;
-  return count++;
-}
-
-void* Scene::CastOf(Component& c, const TypeMatches& found) {
-  std::vector<std::ptrdiff_t>& casts = c.hookClass_->casts;
-  if (found.search >= casts.size()) casts.resize(found.search + 1, kNotCast);
-  std::ptrdiff_t& shift = casts[found.search];
-  char* const base = reinterpret_cast<char*>(&c);
-  if (shift == kNotCast) {
-    void* t = found.cast(&c);
-    shift = t ? static_cast<char*>(t) - base : kNoMatch;
-    return t;
-  }
-  return shift == kNoMatch ? nullptr : base + shift;
-}
 
 Component::HookClass& Scene::HookClassOf(const Component& c) {
   static std::unordered_map<std::type_index, Component::HookClass> classes;
@@ -84,7 +58,7 @@ void Scene::Register(Component& c) {
   c.hookClass_ = &HookClassOf(c);
   components_.push_back(&c);
   for (auto& [type, found] : typeMatches_) {
-    if (void* t = CastOf(c, found)) found.matches.push_back({&c, t});
+    if (void* t = found.cast(&c)) found.matches.push_back({&c, t});
   }
   if (buildDepth_ > 0) pendingAwake_.emplace_back(&c);
   else if (c.gameObject().activeInHierarchy()) Awaken(c);

@@ -121,37 +121,23 @@ class Scene {
     void* cast;  // the component as a T*
   };
   struct TypeMatches {
+    // dynamic_cast to the searched type, remembered per component class (ComponentCast).
     void* (*cast)(Component*) = nullptr;
-    std::size_t search = 0;  // the searched type's number, see SearchNumber
     std::vector<TypeMatch> matches;
   };
   template <class T>
   static void* CastTo(Component* c) {
     return ComponentCast<T>(c);
   }
-  // Each searched type gets a number for the run, by which a component class keeps what the
-  // cast gave (see CastOf).
-  static std::size_t NextSearchNumber();
-  template <class T>
-  static std::size_t SearchNumber() {
-    static const std::size_t number = NextSearchNumber();
-    return number;
-  }
-  // The component as the searched type, or null. The cast of one class to one type always moves
-  // the pointer by the same amount, so it is made once per class and remembered: a scene build
-  // registers thousands of components of a few dozen classes, each tried against every type
-  // searched for.
-  static void* CastOf(Component& c, const TypeMatches& found);
   template <class T>
   const std::vector<TypeMatch>& MatchesOf() const {
     auto [it, added] = typeMatches_.try_emplace(typeid(T));
     TypeMatches& found = it->second;
     if (added) {
       found.cast = &CastTo<T>;
-      found.search = SearchNumber<T>();
       for (Component* c : components_) {
         if (!c || c->ending_) continue;
-        if (void* t = CastOf(*c, found)) found.matches.push_back({c, t});
+        if (void* t = found.cast(c)) found.matches.push_back({c, t});
       }
     }
     return found.matches;
