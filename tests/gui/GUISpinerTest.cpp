@@ -100,6 +100,12 @@ class RouletteTest : public testing_support::FlowClickFixture {
 
   // From the title: start, win at once, and press the result's roulette button.
   void WinFromTheTitleAndOpenTheRoulette() {
+    ASSERT_NO_FATAL_FAILURE(WinFromTheTitleToTheRouletteButton());
+    Click("Roulette Button");
+  }
+
+  // From the title: start, win at once, and wait for the result's roulette button.
+  void WinFromTheTitleToTheRouletteButton() {
     Click("Start Button");
     ASSERT_TRUE(RunUntil(GSC::Game, 30));
     HoltPlayManager& match = *HoltPlayManager::Instance();
@@ -112,7 +118,6 @@ class RouletteTest : public testing_support::FlowClickFixture {
       debug::FlowDriver::PressButtonNamed("Ad Close Button");
       Frames(3);
     }
-    Click("Roulette Button");
   }
 
   void ToRoulette(engine::AdsBehaviour ads = engine::AdsBehaviour::Fill) {
@@ -299,17 +304,7 @@ TEST_F(RouletteTest, TheRewardsRaysAndTheResultsWheelHoldStillWithReducedMotion)
     StartGame("en", 3);
     engine::Motion::SetReduced(reduced);
     Seconds(1);
-    Click("Start Button");
-    ASSERT_TRUE(RunUntil(GSC::Game, 30));
-    HoltPlayManager& match = *HoltPlayManager::Instance();
-    std::vector<HoldBigBallActor*> rivals;
-    for (const auto& r : match.ActiveEnemies) rivals.push_back(r.get());
-    for (HoldBigBallActor* r : rivals) match.LosePlayer(*r);
-    ASSERT_TRUE(RunUntil(GSC::Result, 5));
-    for (int i = 0; i < 200 && !Pressable("Roulette Button"); ++i) {
-      debug::FlowDriver::PressButtonNamed("Ad Close Button");
-      Frames(3);
-    }
+    ASSERT_NO_FATAL_FAILURE(WinFromTheTitleToTheRouletteButton());
     const float icon = turnedIn(*scene().FindObjectOfType<GUIGameResult>()->RouletteButotnIcon, 0.5);
     EXPECT_NEAR(icon, reduced ? 0 : GUIGameResult::kIconTurnPerSecond / 2, reduced ? 1e-3f : 5);
     Click("Roulette Button");
